@@ -1,0 +1,14 @@
+#include "cli/Commands.h"
+
+#include <array>
+
+namespace qx17::cli {
+
+std::span<const CommandRegistration> allCommands() {
+    static constexpr std::array kCommands{
+        &registerShowCommand,
+    };
+    return kCommands;
+}
+
+} // namespace qx17::cli

@@ -1,0 +1,15 @@
+#pragma once
+// The list of qx17ctl's commands. Each command lives in its own file and
+// registers itself here.
+
+#include "cli/Cli.h"
+
+#include <span>
+
+namespace qx17::cli {
+
+void registerShowCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
+
+std::span<const CommandRegistration> allCommands();
+
+} // namespace qx17::cli

@@ -1,0 +1,73 @@
+#pragma once
+// A small INI engine with the behaviour of the Windows private-profile
+// functions, so files written there read the same here and the other way
+// round. Section and key names match without regard to letter case; the first
+// of duplicate sections or keys wins; comments, blank lines, spacing and line
+// endings are kept when the file is rewritten. Values are UTF-8 in memory; the
+// file keeps the encoding it was read in (new files are UTF-8).
+
+#include "common/Result.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx17 {
+
+enum class IniEncoding {
+    Utf8,         // with or without BOM (kept as found)
+    Utf16Le,      // with BOM
+    Gbk,          // legacy ANSI, Simplified Chinese
+    Big5,         // legacy ANSI, Traditional Chinese
+    Windows1251,  // legacy ANSI, Russian
+    Windows1252,  // legacy ANSI, everything else
+};
+
+class IniFile {
+public:
+    IniFile();
+    ~IniFile();
+    IniFile(IniFile&&) noexcept;
+    IniFile& operator=(IniFile&&) noexcept;
+
+    // Reads the file. A missing file gives an empty document (not an error),
+    // as the profile functions treat it; other read failures are errors.
+    static Result<IniFile> load(const std::filesystem::path& path);
+    // Parses text already in memory (used by tests and fuzzing).
+    static IniFile parse(const std::string& fileBytes);
+
+    // The value, or nullopt when the section or key is missing.
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    std::string read(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
+
+    // Updates in place; a new key goes to the end of its section, a new
+    // section to the end of the file.
+    void write(std::string_view section, std::string_view key, std::string_view value);
+    bool removeKey(std::string_view section, std::string_view key);
+    bool removeSection(std::string_view section);
+
+    std::vector<std::string> sectionNames() const;           // file order, first of duplicates
+    std::vector<std::string> keyNames(std::string_view section) const;
+
+    IniEncoding encoding() const;
+    // The file's bytes in its own encoding.
+    std::string serialize() const;
+    // Atomic rewrite of the path it was loaded from (or of `path`).
+    Result<void> save() const;
+    Result<void> saveAs(const std::filesystem::path& path) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// One-call helpers in the manner of GetPrivateProfileString / WritePrivateProfileString.
+std::string readProfileString(const std::filesystem::path& path, std::string_view section,
+                              std::string_view key, std::string_view fallback = {});
+Result<void> writeProfileString(const std::filesystem::path& path, std::string_view section,
+                                std::string_view key, std::string_view value);
+
+} // namespace qx17

@@ -1,0 +1,47 @@
+#pragma once
+// Every interface text of the program, in the four interface languages.
+// The language is chosen once at start from str.ini ("Skins"/"Lan") and the
+// whole table is swapped at once; nothing falls back per entry.
+
+#include <array>
+#include <string_view>
+
+namespace qx17 {
+
+enum class Language { English, SimplifiedChinese, TraditionalChinese, Russian };
+
+// "CHS", "CHT" and "RUS" (exact, case-sensitive) select those languages;
+// anything else, the empty text included, selects English.
+Language languageFromCode(std::string_view languageCode);
+
+// The main window's texts (83 entries). Members are named after the English form.
+struct UiTexts {
+    // Pages and bottom buttons
+    std::string_view basicSettings, advancedSettings, ok, apply, cancel, webAddress;
+    // Button assignment
+    std::string_view keySetting, leftClick, rightClick, midClick, forward, backward, tripleClick,
+        dpiSwitch, reportRateSwitch, shift, rgbOnOff, windows, multimedia, fireKey, singleKey,
+        comboKey, macroKey, keyOff, leftKeyMustBeSelected, keyDefault;
+    std::array<std::string_view, 4> keyConfiguration;  // "Key Configuration 1" .. "4"
+    // Report rate, DPI and lighting
+    std::string_view reportRateSetting, dpiSetting, dpiEffect, mode, parameter, effect, off, standard,
+        respiration, neon, nonDisplay, rgbEffect, rgbFlash, rgbFixedOn;
+    // Notices of the notification area
+    std::array<std::string_view, 4> switchReportRate;  // 1000, 500, 250, 125 Hz
+    std::array<std::string_view, 4> switchDpiStage;    // first .. fourth stage (English ends with a blank)
+    std::array<std::string_view, 4> switchKeyMatrix;   // key matrix 1 .. 4
+    std::string_view switchMacroKey, exit, mouseNotDetected, mouseDetected;
+    // Pointer settings
+    std::string_view mouseSpeed, scrollingSpeed, doubleClickSpeed, enhancePointerPrecision,
+        scrollOneScreen, pointerDefault;
+    // Macro editor
+    std::string_view macroSetting, selectMacro, keyPressSequence, recordOption, macroName,
+        startRecording, stopRecording, loopTimes, insertMouseEvent, newMacro, deleteMacro, confirm,
+        macroNameBlank, macroNameExists, pressCtrlBreakToStop, notRecordingWarning;
+    // The str.ini section that holds this language's button labels ("Setting-EN" ...)
+    std::string_view languageSection;
+};
+
+const UiTexts& uiTexts(Language language);
+
+} // namespace qx17
