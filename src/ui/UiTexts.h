@@ -2,8 +2,14 @@
 // Every interface text of the program, in the four interface languages.
 // The language is chosen once at start from str.ini ("Skins"/"Lan") and the
 // whole table is swapped at once; nothing falls back per entry.
+//
+// The sub-dialogs' texts are in DialogTexts.h, texts that are the same in every
+// language in FixedTexts.h, the DPI scales and lighting value lists in DpiScale.h.
+// Key names (including the fire-key list and modifier names) are data of the
+// key tables, buttons/KeyTables.h.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace qx17 {
@@ -13,6 +19,11 @@ enum class Language { English, SimplifiedChinese, TraditionalChinese, Russian };
 // "CHS", "CHT" and "RUS" (exact, case-sensitive) select those languages;
 // anything else, the empty text included, selects English.
 Language languageFromCode(std::string_view languageCode);
+
+// The code that selects a language: "EN", "CHS", "CHT" or "RUS".
+std::string_view languageCode(Language language);
+
+constexpr std::size_t kUiTextCount = 83;
 
 // The main window's texts (83 entries). Members are named after the English form.
 struct UiTexts {
@@ -40,8 +51,28 @@ struct UiTexts {
         macroNameBlank, macroNameExists, pressCtrlBreakToStop, notRecordingWarning;
     // The str.ini section that holds this language's button labels ("Setting-EN" ...)
     std::string_view languageSection;
+
+    // All entries in declaration order, for code that walks the whole table.
+    std::array<std::string_view, kUiTextCount> entries() const;
 };
 
 const UiTexts& uiTexts(Language language);
+
+// The sixteen entries of a button's function list; the position is the
+// function kind stored in the settings record.
+std::array<std::string_view, 16> functionListTexts(const UiTexts& texts);
+
+// The DPI sub-list beside "DPI Switch"; position q stands for dpiAction q + 1.
+// The same in every language.
+constexpr std::array<std::string_view, 4> kDpiActionTexts = {"DPI +", "DPI -", "DPI Loop", "Shift DPI"};
+
+// The few main-window texts that are not in UiTexts: only the Russian interface
+// has its own forms, the Chinese ones show the English.
+struct ViewButtonTexts {
+    std::string_view modeA, modeB;     // key configuration view buttons
+    std::string_view color, select;    // captions beside the DPI colour swatches and tick boxes
+};
+
+const ViewButtonTexts& viewButtonTexts(Language language);
 
 } // namespace qx17
