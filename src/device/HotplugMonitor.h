@@ -1,0 +1,36 @@
+#pragma once
+// Arrival and removal notices for our mouse. The monitor hands out a file
+// descriptor that polls readable while notices wait, so a caller can sleep in
+// poll() (or a Qt socket notifier) instead of asking again and again.
+
+#include <string>
+#include <vector>
+
+namespace qx17 {
+
+enum class HotplugAction { Arrival, Removal };
+
+struct HotplugEvent {
+    HotplugAction action = HotplugAction::Arrival;
+    std::string path;  // the node that came or went
+
+    bool operator==(const HotplugEvent&) const = default;
+};
+
+class HotplugMonitor {
+public:
+    virtual ~HotplugMonitor() = default;
+
+    // Readable while takeEvents() has something to give.
+    virtual int descriptor() const = 0;
+
+    // The notices that arrived, oldest first, without waiting. Notices of
+    // other devices never appear here.
+    virtual std::vector<HotplugEvent> takeEvents() = 0;
+};
+
+// Sleeps until the monitor has notices or timeoutMs passed (negative: no
+// limit). True when notices wait.
+bool waitForHotplug(const HotplugMonitor& monitor, int timeoutMs);
+
+} // namespace qx17
