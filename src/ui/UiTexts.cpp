@@ -393,12 +393,6 @@ std::array<std::string_view, kUiTextCount> UiTexts::entries() const {
             languageSection};
 }
 
-std::array<std::string_view, 16> functionListTexts(const UiTexts& texts) {
-    return {texts.leftClick, texts.rightClick, texts.midClick, texts.forward, texts.backward,
-            texts.tripleClick, texts.dpiSwitch, texts.rgbOnOff, texts.windows, texts.multimedia,
-            texts.fireKey, texts.singleKey, texts.comboKey, texts.macroKey, texts.shift, texts.keyOff};
-}
-
 const ViewButtonTexts& viewButtonTexts(Language language) {
     return language == Language::Russian ? kRussianViewButtons : kEnglishViewButtons;
 }

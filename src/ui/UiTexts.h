@@ -6,7 +6,9 @@
 // The sub-dialogs' texts are in DialogTexts.h, texts that are the same in every
 // language in FixedTexts.h, the DPI scales and lighting value lists in DpiScale.h.
 // Key names (including the fire-key list and modifier names) are data of the
-// key tables, buttons/KeyTables.h.
+// key tables, buttons/KeyTables.h; the DPI sub-list texts (kDpiActionTexts) sit
+// with the DPI actions in buttons/ButtonCodes.h, and so does the function list
+// in kind order (functionListTexts).
 
 #include <array>
 #include <cstddef>
@@ -57,14 +59,6 @@ struct UiTexts {
 };
 
 const UiTexts& uiTexts(Language language);
-
-// The sixteen entries of a button's function list; the position is the
-// function kind stored in the settings record.
-std::array<std::string_view, 16> functionListTexts(const UiTexts& texts);
-
-// The DPI sub-list beside "DPI Switch"; position q stands for dpiAction q + 1.
-// The same in every language.
-constexpr std::array<std::string_view, 4> kDpiActionTexts = {"DPI +", "DPI -", "DPI Loop", "Shift DPI"};
 
 // The few main-window texts that are not in UiTexts: only the Russian interface
 // has its own forms, the Chinese ones show the English.

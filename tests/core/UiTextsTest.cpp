@@ -143,16 +143,6 @@ TEST(UiTexts, TranslationsDifferFromEnglishExceptSharedTexts) {
     }
 }
 
-TEST(UiTexts, FunctionListFollowsFunctionKinds) {
-    const auto list = functionListTexts(uiTexts(Language::English));
-    const std::string_view expected[16] = {"Left Click", "Right Click", "Mid Click", "Forward", "Backward",
-                                           "Triple-click", "DPI Switch", "RGB On/Off", "Windows", "Multimedia",
-                                           "Fire Key", "Single Key", "Combo Key", "Macro Key", "Shift", "Key Off"};
-    for (std::size_t kind = 0; kind < 16; ++kind)
-        EXPECT_EQ(list[kind], expected[kind]) << "kind " << kind;
-    EXPECT_EQ(functionListTexts(uiTexts(Language::Russian))[11], uiTexts(Language::Russian).singleKey);
-}
-
 TEST(UiTexts, ViewButtonsAndDpiCaptionsFollowRussianTestOnly) {
     for (Language language : kAllLanguages) {
         const ViewButtonTexts& texts = viewButtonTexts(language);
