@@ -3,11 +3,11 @@
 // does, built from a button slot of the settings record, and the four 64-byte
 // key matrices that the settings download sends.
 
-#include "settings/SettingsRecord.h"
-
 #include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "settings/SettingsRecord.h"
 
 namespace qx17 {
 
@@ -44,7 +44,7 @@ constexpr std::uint8_t Dpi = 0x07;
 constexpr std::uint8_t DeviceFunction = 0x08;
 constexpr std::uint8_t Macro = 0x09;
 constexpr std::uint8_t Fire = 0x0A;
-} // namespace CodeType
+}  // namespace CodeType
 
 // The mouse's own action codes (b2 of a mouse-button code, b1 of a fire code).
 namespace MouseAction {
@@ -57,7 +57,7 @@ constexpr std::uint8_t TiltLeft = 0xF5;
 constexpr std::uint8_t TiltRight = 0xF6;
 constexpr std::uint8_t FixedEntry14 = 0xF7;  // only in matrix entry 14
 constexpr std::uint8_t FixedEntry15 = 0xF8;  // only in matrix entry 15
-} // namespace MouseAction
+}  // namespace MouseAction
 
 // The DPI actions of the "DPI Switch" sub-list; the value is stored in
 // `dpiAction` and sent as b2 of a DPI code.
@@ -69,9 +69,9 @@ constexpr std::array<std::string_view, 4> kDpiActionTexts{"DPI +", "DPI -", "DPI
 
 // Macro repeat modes as stored in `macroRepeatMode` and sent as b1 of a macro code.
 enum class MacroRepeatMode : std::uint8_t {
-    CountOrAnyKey = 0,   // repeat a given number of times, or until any key is pressed
-    UntilAnyKey = 1,     // repeat until any key is pressed
-    UntilReleased = 2,   // repeat while the button is held
+    CountOrAnyKey = 0,  // repeat a given number of times, or until any key is pressed
+    UntilAnyKey = 1,    // repeat until any key is pressed
+    UntilReleased = 2,  // repeat while the button is held
 };
 constexpr int kMacroRepeatModeCount = 3;
 
@@ -107,4 +107,4 @@ std::uint16_t windowsFunctionUsageAt(int position);
 std::uint8_t windowsFunctionCodeAt(int position);
 std::uint8_t windowsFunctionClassAt(int position);
 
-} // namespace qx17
+}  // namespace qx17

@@ -10,9 +10,8 @@ std::array<std::string_view, kButtonSlots> defaultButtonLabels(const UiTexts& te
     // on slots 5 and 6 (the sub-list texts, not "DPI Switch"), "Key Off" after.
     const auto list = functionListTexts(texts);
     const auto keyOff = list[static_cast<std::size_t>(FunctionKind::KeyOff)];
-    return {list[0], list[1], list[2], list[3], list[4],
-            kDpiActionTexts[0], kDpiActionTexts[1],
-            keyOff, keyOff, keyOff, keyOff, keyOff};
+    return {list[0], list[1], list[2], list[3], list[4], kDpiActionTexts[0], kDpiActionTexts[1],
+            keyOff,  keyOff,  keyOff,  keyOff,  keyOff};
 }
 
 std::string labelWithDetail(const UiTexts& texts, FunctionKind kind, std::string_view detail) {
@@ -22,7 +21,8 @@ std::string labelWithDetail(const UiTexts& texts, FunctionKind kind, std::string
     return label;
 }
 
-std::string comboKeyText(std::string_view modifierName, std::string_view firstKey, std::string_view secondKey) {
+std::string comboKeyText(std::string_view modifierName, std::string_view firstKey,
+                         std::string_view secondKey) {
     std::string text;
     const auto append = [&text](std::string_view part) {
         if (!text.empty()) {
@@ -42,4 +42,4 @@ std::string comboKeyText(std::string_view modifierName, std::string_view firstKe
     return text;
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -3,12 +3,12 @@
 // defaults that the "Default" command (and the first run) puts into the
 // labels, and how a label is put together after an assignment dialog.
 
-#include "buttons/ButtonCodes.h"
-#include "settings/SettingsRecord.h"
-
 #include <array>
 #include <string>
 #include <string_view>
+
+#include "buttons/ButtonCodes.h"
+#include "settings/SettingsRecord.h"
 
 namespace qx17 {
 
@@ -26,6 +26,7 @@ std::string labelWithDetail(const UiTexts& texts, FunctionKind kind, std::string
 // The combination text of the combo-key dialog's choice: the modifier name,
 // the first key and the second key joined with "+", leaving out each part
 // that the key tables turn into code 0 (a blank or unknown name).
-std::string comboKeyText(std::string_view modifierName, std::string_view firstKey, std::string_view secondKey);
+std::string comboKeyText(std::string_view modifierName, std::string_view firstKey,
+                         std::string_view secondKey);
 
-} // namespace qx17
+}  // namespace qx17

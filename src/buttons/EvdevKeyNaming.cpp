@@ -17,6 +17,7 @@ struct EvdevName {
 // names the key at that position. Left-hand modifiers carry no "Left" except
 // the Windows key, and the keypad keys keep their "Num" names whatever the
 // Num Lock state, as the key tables expect.
+// clang-format off
 constexpr std::array kEvdevNames{
     // Letters
     EvdevName{KEY_A, "A"}, EvdevName{KEY_B, "B"}, EvdevName{KEY_C, "C"}, EvdevName{KEY_D, "D"},
@@ -72,8 +73,9 @@ constexpr std::array kEvdevNames{
     EvdevName{KEY_F19, "F19"}, EvdevName{KEY_F20, "F20"}, EvdevName{KEY_F21, "F21"},
     EvdevName{KEY_F22, "F22"}, EvdevName{KEY_F23, "F23"}, EvdevName{KEY_F24, "F24"},
 };
+// clang-format on
 
-} // namespace
+}  // namespace
 
 std::string_view keyNameOfEvdevCode(int evdevCode) {
     const auto it = std::ranges::find(kEvdevNames, evdevCode, &EvdevName::code);
@@ -84,4 +86,4 @@ std::string EvdevKeyNaming::nameOfScanCode(int evdevCode) const {
     return std::string(keyNameOfEvdevCode(evdevCode));
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -2,9 +2,9 @@
 // Key names from a fixed table of evdev codes. Works the same under every
 // keyboard layout, since it looks only at the key's position.
 
-#include "buttons/KeyNaming.h"
-
 #include <string_view>
+
+#include "buttons/KeyNaming.h"
 
 namespace qx17 {
 
@@ -16,4 +16,4 @@ public:
     std::string nameOfScanCode(int evdevCode) const override;
 };
 
-} // namespace qx17
+}  // namespace qx17

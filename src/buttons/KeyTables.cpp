@@ -12,6 +12,7 @@ using namespace std::string_view_literals;
 // keyboard/keypad usage order. The Windows keys' and the keypad's texts are
 // the system's own; "Eurpo(Note 2)" stands for the non-US hash key that no
 // layout names this way and is kept so its usage stays reachable by name.
+// clang-format off
 constexpr std::array<KeyNameEntry, 107> kKeyNames{{
     // letters, 0x04..0x1D
     {"A"sv, 0x04}, {"B"sv, 0x05}, {"C"sv, 0x06}, {"D"sv, 0x07}, {"E"sv, 0x08}, {"F"sv, 0x09},
@@ -48,15 +49,17 @@ constexpr std::array<KeyNameEntry, 107> kKeyNames{{
     // mouse buttons (the mouse's own action codes)
     {"L-Button"sv, 0xF0}, {"R-Button"sv, 0xF1}, {"M-Button"sv, 0xF2},
 }};
+// clang-format on
 
 // Modifier names in the combo-key dialog's order; position n is bit n.
 constexpr std::array<std::string_view, 8> kModifierNames{
-    "Left Ctrl"sv, "Left Shift"sv, "Left Alt"sv, "Left Win"sv,
+    "Left Ctrl"sv,  "Left Shift"sv,  "Left Alt"sv,  "Left Win"sv,
     "Right Ctrl"sv, "Right Shift"sv, "Right Alt"sv, "Right Win"sv,
 };
 
 // The fire-key dialog's list; the same texts in every interface language.
 // There is deliberately no Windows key in it.
+// clang-format off
 constexpr std::array<KeyNameEntry, 61> kFireKeys{{
     {"A"sv, 0x04}, {"B"sv, 0x05}, {"C"sv, 0x06}, {"D"sv, 0x07}, {"E"sv, 0x08}, {"F"sv, 0x09},
     {"G"sv, 0x0A}, {"H"sv, 0x0B}, {"I"sv, 0x0C}, {"J"sv, 0x0D}, {"K"sv, 0x0E}, {"L"sv, 0x0F},
@@ -73,12 +76,19 @@ constexpr std::array<KeyNameEntry, 61> kFireKeys{{
     {"L-Button"sv, 0xF0}, {"R-Button"sv, 0xF1}, {"M-Button"sv, 0xF2}, {"B4-Button"sv, 0xF3},
     {"B5-Button"sv, 0xF4}, {"L-Tilt Wheel"sv, 0xF5}, {"R-Tilt Wheel"sv, 0xF6},
 }};
+// clang-format on
 
-} // namespace
+}  // namespace
 
-std::span<const KeyNameEntry> keyNameTable() { return kKeyNames; }
-std::span<const std::string_view> modifierNames() { return kModifierNames; }
-std::span<const KeyNameEntry> fireKeyList() { return kFireKeys; }
+std::span<const KeyNameEntry> keyNameTable() {
+    return kKeyNames;
+}
+std::span<const std::string_view> modifierNames() {
+    return kModifierNames;
+}
+std::span<const KeyNameEntry> fireKeyList() {
+    return kFireKeys;
+}
 
 std::uint8_t keyUsageOfName(std::string_view name) {
     // Whole-text, case-sensitive match; the empty text matches nothing.
@@ -110,4 +120,4 @@ std::string_view keyNameOfUsage(std::uint8_t usage) {
     return it == kKeyNames.end() ? std::string_view{} : it->name;
 }
 
-} // namespace qx17
+}  // namespace qx17

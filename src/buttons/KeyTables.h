@@ -25,4 +25,4 @@ std::uint8_t fireKeyCodeAt(int position);  // 0 outside 0..60
 // The key name of a usage (first entry), empty when none; used to show stored keys.
 std::string_view keyNameOfUsage(std::uint8_t usage);
 
-} // namespace qx17
+}  // namespace qx17

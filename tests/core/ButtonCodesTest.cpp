@@ -1,7 +1,3 @@
-#include "buttons/ButtonCodes.h"
-
-#include "buttons/KeyTables.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,10 +5,15 @@
 #include <span>
 #include <string>
 
+#include "buttons/ButtonCodes.h"
+#include "buttons/KeyTables.h"
+
 namespace qx17 {
 namespace {
 
-constexpr std::uint8_t kind(FunctionKind k) { return static_cast<std::uint8_t>(k); }
+constexpr std::uint8_t kind(FunctionKind k) {
+    return static_cast<std::uint8_t>(k);
+}
 
 std::string hex(std::span<const std::uint8_t> bytes) {
     std::string out;
@@ -62,73 +63,96 @@ TEST(ButtonCodes, SlotEncodings) {
         const char* code;
     };
     const Case cases[] = {
-        {"Shift DPI", [](KeyConfig& c, SlotBytes& d, std::size_t s) {
+        {"Shift DPI",
+         [](KeyConfig& c, SlotBytes& d, std::size_t s) {
              c.functionKind[s] = kind(FunctionKind::DpiSwitch);
              d[s] = static_cast<std::uint8_t>(DpiAction::ShiftDpi);
-         }, "07 00 04 01"},
-        {"DPI Loop", [](KeyConfig& c, SlotBytes& d, std::size_t s) {
+         },
+         "07 00 04 01"},
+        {"DPI Loop",
+         [](KeyConfig& c, SlotBytes& d, std::size_t s) {
              c.functionKind[s] = kind(FunctionKind::DpiSwitch);
              d[s] = static_cast<std::uint8_t>(DpiAction::Loop);
-         }, "07 00 03 00"},
-        {"unknown DPI action passed through", [](KeyConfig& c, SlotBytes& d, std::size_t s) {
+         },
+         "07 00 03 00"},
+        {"unknown DPI action passed through",
+         [](KeyConfig& c, SlotBytes& d, std::size_t s) {
              c.functionKind[s] = kind(FunctionKind::DpiSwitch);
              d[s] = 9;
-         }, "07 00 09 00"},
-        {"macro 1, third repeat mode", [](KeyConfig& c, SlotBytes&, std::size_t s) {
+         },
+         "07 00 09 00"},
+        {"macro 1, third repeat mode",
+         [](KeyConfig& c, SlotBytes&, std::size_t s) {
              c.functionKind[s] = kind(FunctionKind::MacroKey);
              c.macroNumber[s] = 0;
              c.macroRepeatMode[s] = static_cast<std::uint8_t>(MacroRepeatMode::UntilReleased);
-         }, "09 02 01 00"},
-        {"macro number wraps", [](KeyConfig& c, SlotBytes&, std::size_t s) {
+         },
+         "09 02 01 00"},
+        {"macro number wraps",
+         [](KeyConfig& c, SlotBytes&, std::size_t s) {
              c.functionKind[s] = kind(FunctionKind::MacroKey);
              c.macroNumber[s] = 255;
-         }, "09 00 00 00"},
-        {"combo Left Ctrl + C", [](KeyConfig& c, SlotBytes&, std::size_t s) {
+         },
+         "09 00 00 00"},
+        {"combo Left Ctrl + C",
+         [](KeyConfig& c, SlotBytes&, std::size_t s) {
              c.functionKind[s] = kind(FunctionKind::ComboKey);
              c.comboModifier[s] = modifierBitOfName("Left Ctrl");
              c.comboKey1[s] = keyUsageOfName("C");
              c.comboKey2[s] = keyUsageOfName("");
-         }, "00 01 06 00"},
-        {"single key Num 0", [](KeyConfig& c, SlotBytes&, std::size_t s) {
+         },
+         "00 01 06 00"},
+        {"single key Num 0",
+         [](KeyConfig& c, SlotBytes&, std::size_t s) {
              c.functionKind[s] = kind(FunctionKind::SingleKey);
              c.singleKeyCode[s] = keyUsageOfName("Num 0");
-         }, "00 00 62 00"},
-        {"Calculator", [](KeyConfig& c, SlotBytes&, std::size_t s) {
+         },
+         "00 00 62 00"},
+        {"Calculator",
+         [](KeyConfig& c, SlotBytes&, std::size_t s) {
              c.functionKind[s] = kind(FunctionKind::Windows);
              c.windowsCode[s] = windowsFunctionCodeAt(2);
              c.windowsClass[s] = windowsFunctionClassAt(2);
-         }, "03 00 92 01"},
-        {"Browser-My Favorites", [](KeyConfig& c, SlotBytes&, std::size_t s) {
+         },
+         "03 00 92 01"},
+        {"Browser-My Favorites",
+         [](KeyConfig& c, SlotBytes&, std::size_t s) {
              c.functionKind[s] = kind(FunctionKind::Windows);
              c.windowsCode[s] = windowsFunctionCodeAt(10);
              c.windowsClass[s] = windowsFunctionClassAt(10);
-         }, "03 00 2A 02"},
-        {"Vol+", [](KeyConfig& c, SlotBytes&, std::size_t s) {
+         },
+         "03 00 2A 02"},
+        {"Vol+",
+         [](KeyConfig& c, SlotBytes&, std::size_t s) {
              c.functionKind[s] = kind(FunctionKind::Multimedia);
              c.mediaCode[s] = static_cast<std::uint8_t>(multimediaUsageAt(5));
-         }, "03 00 E9 00"},
-        {"fire L-Button speed 5 count 0", [](KeyConfig& c, SlotBytes&, std::size_t s) {
+         },
+         "03 00 E9 00"},
+        {"fire L-Button speed 5 count 0",
+         [](KeyConfig& c, SlotBytes&, std::size_t s) {
              c.functionKind[s] = kind(FunctionKind::FireKey);
              c.fireKeyCode[s] = fireKeyCodeAt(54);
              c.fireKeySpeed[s] = 5;
              c.fireKeyTimes[s] = 0;
-         }, "0A F0 05 00"},
-        {"Triple-click", [](KeyConfig& c, SlotBytes&, std::size_t s) {
-             c.functionKind[s] = kind(FunctionKind::TripleClick);
-         }, "0A F0 22 03"},
-        {"RGB On/Off", [](KeyConfig& c, SlotBytes&, std::size_t s) {
-             c.functionKind[s] = kind(FunctionKind::RgbOnOff);
-         }, "08 00 03 00"},
-        {"Shift", [](KeyConfig& c, SlotBytes&, std::size_t s) {
-             c.functionKind[s] = kind(FunctionKind::Shift);
-         }, "08 00 02 00"},
-        {"kind 16 from a damaged file", [](KeyConfig& c, SlotBytes&, std::size_t s) {
+         },
+         "0A F0 05 00"},
+        {"Triple-click",
+         [](KeyConfig& c, SlotBytes&, std::size_t s) { c.functionKind[s] = kind(FunctionKind::TripleClick); },
+         "0A F0 22 03"},
+        {"RGB On/Off",
+         [](KeyConfig& c, SlotBytes&, std::size_t s) { c.functionKind[s] = kind(FunctionKind::RgbOnOff); },
+         "08 00 03 00"},
+        {"Shift",
+         [](KeyConfig& c, SlotBytes&, std::size_t s) { c.functionKind[s] = kind(FunctionKind::Shift); },
+         "08 00 02 00"},
+        {"kind 16 from a damaged file",
+         [](KeyConfig& c, SlotBytes&, std::size_t s) {
              c.functionKind[s] = 16;
              c.singleKeyCode[s] = 0x04;
-         }, "00 00 00 00"},
-        {"kind 255 from a damaged file", [](KeyConfig& c, SlotBytes&, std::size_t s) {
-             c.functionKind[s] = 255;
-         }, "00 00 00 00"},
+         },
+         "00 00 00 00"},
+        {"kind 255 from a damaged file",
+         [](KeyConfig& c, SlotBytes&, std::size_t s) { c.functionKind[s] = 255; }, "00 00 00 00"},
     };
     for (const Case& c : cases) {
         for (const std::size_t slot : {0u, 4u, 7u}) {
@@ -138,9 +162,11 @@ TEST(ButtonCodes, SlotEncodings) {
             record.dpiAction1.fill(1);
             c.fill(record.keyConfig2, record.dpiAction2, slot);
 
-            EXPECT_EQ(hex(encodeSlot(record, 2, static_cast<int>(slot))), c.code) << c.what << ", slot " << slot;
+            EXPECT_EQ(hex(encodeSlot(record, 2, static_cast<int>(slot))), c.code)
+                << c.what << ", slot " << slot;
             const auto matrices = buildKeyMatrices(record);
-            EXPECT_EQ(hex(std::span(matrices[2]).subspan(slot * 4, 4)), c.code) << c.what << ", slot " << slot;
+            EXPECT_EQ(hex(std::span(matrices[2]).subspan(slot * 4, 4)), c.code)
+                << c.what << ", slot " << slot;
             EXPECT_EQ(hex(std::span(matrices[0]).subspan(slot * 4, 4)), "09 00 01 00") << c.what;
             EXPECT_EQ(matrices[1], KeyMatrix{});
             EXPECT_EQ(matrices[3], KeyMatrix{});
@@ -178,5 +204,5 @@ TEST(ButtonCodes, ConsumerUsagesOfListPositions) {
     }
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

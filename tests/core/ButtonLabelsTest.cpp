@@ -1,57 +1,45 @@
-#include "buttons/ButtonLabels.h"
-
-#include "ui/UiTexts.h"
-
 #include <gtest/gtest.h>
+
+#include "buttons/ButtonLabels.h"
+#include "ui/UiTexts.h"
 
 namespace qx17 {
 namespace {
 
-// English function list texts, set member by member so that a member taken
-// for the wrong kind shows.
-UiTexts englishFunctionTexts() {
-    UiTexts t{};
-    t.leftClick = "Left Click";
-    t.rightClick = "Right Click";
-    t.midClick = "Mid Click";
-    t.forward = "Forward";
-    t.backward = "Backward";
-    t.tripleClick = "Triple-click";
-    t.dpiSwitch = "DPI Switch";
-    t.rgbOnOff = "RGB On/Off";
-    t.windows = "Windows";
-    t.multimedia = "Multimedia";
-    t.fireKey = "Fire Key";
-    t.singleKey = "Single Key";
-    t.comboKey = "Combo Key";
-    t.macroKey = "Macro Key";
-    t.shift = "Shift";
-    t.keyOff = "Key Off";
-    t.reportRateSwitch = "Report Rate Switch";  // in the tables, but no function kind
-    return t;
+const UiTexts& english() {
+    return uiTexts(Language::English);
 }
 
 TEST(ButtonLabels, FunctionListFollowsTheKinds) {
-    const UiTexts texts = englishFunctionTexts();
+    const UiTexts& texts = english();
     const std::array<std::string_view, kFunctionKindCount> expected{
-        "Left Click", "Right Click", "Mid Click",  "Forward",    "Backward",  "Triple-click",
-        "DPI Switch", "RGB On/Off",  "Windows",    "Multimedia", "Fire Key",  "Single Key",
-        "Combo Key",  "Macro Key",   "Shift",      "Key Off"};
+        "Left Click", "Right Click", "Mid Click", "Forward",    "Backward", "Triple-click",
+        "DPI Switch", "RGB On/Off",  "Windows",   "Multimedia", "Fire Key", "Single Key",
+        "Combo Key",  "Macro Key",   "Shift",     "Key Off"};
     EXPECT_EQ(functionListTexts(texts), expected);
     EXPECT_EQ(functionListText(texts, FunctionKind::Shift), "Shift");
     EXPECT_EQ(functionListText(texts, static_cast<FunctionKind>(16)), "");
 }
 
 TEST(ButtonLabels, DefaultLabels) {
-    const auto labels = defaultButtonLabels(englishFunctionTexts());
+    const auto labels = defaultButtonLabels(english());
     const std::array<std::string_view, kButtonSlots> expected{
         "Left Click", "Right Click", "Mid Click", "Forward", "Backward", "DPI +",
         "DPI -",      "Key Off",     "Key Off",   "Key Off", "Key Off",  "Key Off"};
     EXPECT_EQ(labels, expected);
+
+    // Other languages translate the list texts; the DPI sub-list texts stay.
+    const UiTexts& russian = uiTexts(Language::Russian);
+    const auto translated = defaultButtonLabels(russian);
+    EXPECT_EQ(translated[0], russian.leftClick);
+    EXPECT_EQ(translated[4], russian.backward);
+    EXPECT_EQ(translated[5], "DPI +");
+    EXPECT_EQ(translated[11], russian.keyOff);
+    EXPECT_NE(translated[11], "Key Off");
 }
 
 TEST(ButtonLabels, ComposedLabels) {
-    const UiTexts texts = englishFunctionTexts();
+    const UiTexts& texts = english();
     struct Case {
         std::string_view modifier, first, second, label;
     };
@@ -74,5 +62,5 @@ TEST(ButtonLabels, ComposedLabels) {
     EXPECT_EQ(labelWithDetail(texts, FunctionKind::Multimedia, "Vol+"), "Multimedia-Vol+");
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

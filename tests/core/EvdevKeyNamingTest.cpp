@@ -1,13 +1,11 @@
-#include "buttons/EvdevKeyNaming.h"
-
-#include "buttons/KeyTables.h"
-
-#include <linux/input-event-codes.h>
-
 #include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
 
 #include <map>
 #include <set>
+
+#include "buttons/EvdevKeyNaming.h"
+#include "buttons/KeyTables.h"
 
 namespace qx17 {
 namespace {
@@ -37,7 +35,7 @@ TEST(EvdevKeyNaming, EveryKeyboardKeyOfTheKeyTableIsReachable) {
     }
     // And every name given maps back to a usage, except those known to have none.
     const std::set<std::string_view> withoutUsage{"Application", "F13", "F14", "F15", "F16", "F17", "F18",
-                                                  "F19", "F20", "F21", "F22", "F23", "F24"};
+                                                  "F19",         "F20", "F21", "F22", "F23", "F24"};
     for (const auto& [name, codes] : byName) {
         if (!withoutUsage.contains(name)) {
             EXPECT_NE(keyUsageOfName(name), 0) << '"' << name << "\" from code " << *codes.begin();
@@ -51,16 +49,33 @@ TEST(EvdevKeyNaming, SpecialCases) {
         std::string_view name;
     };
     const Case cases[] = {
-        {KEY_A, "A"},          {KEY_0, "0"},                {KEY_KP0, "Num 0"},
-        {KEY_KPDOT, "Num Del"}, {KEY_KPENTER, "Num Enter"},  {KEY_ENTER, "Enter"},
-        {KEY_SYSRQ, "Prnt Scrn"}, {KEY_LEFTCTRL, "Ctrl"},    {KEY_RIGHTCTRL, "Right Ctrl"},
-        {KEY_LEFTSHIFT, "Shift"}, {KEY_RIGHTALT, "Right Alt"}, {KEY_LEFTMETA, "Left Windows"},
-        {KEY_RIGHTMETA, "Right Windows"}, {KEY_COMPOSE, "Application"}, {KEY_NUMLOCK, "Num Lock"},
-        {KEY_BACKSLASH, "\\"}, {KEY_102ND, "\\"},            {KEY_GRAVE, "`"},
-        {KEY_PAUSE, "Pause"},  {KEY_ESC, "Esc"},
+        {KEY_A, "A"},
+        {KEY_0, "0"},
+        {KEY_KP0, "Num 0"},
+        {KEY_KPDOT, "Num Del"},
+        {KEY_KPENTER, "Num Enter"},
+        {KEY_ENTER, "Enter"},
+        {KEY_SYSRQ, "Prnt Scrn"},
+        {KEY_LEFTCTRL, "Ctrl"},
+        {KEY_RIGHTCTRL, "Right Ctrl"},
+        {KEY_LEFTSHIFT, "Shift"},
+        {KEY_RIGHTALT, "Right Alt"},
+        {KEY_LEFTMETA, "Left Windows"},
+        {KEY_RIGHTMETA, "Right Windows"},
+        {KEY_COMPOSE, "Application"},
+        {KEY_NUMLOCK, "Num Lock"},
+        {KEY_BACKSLASH, "\\"},
+        {KEY_102ND, "\\"},
+        {KEY_GRAVE, "`"},
+        {KEY_PAUSE, "Pause"},
+        {KEY_ESC, "Esc"},
         // No name: nothing, a reserved code, media keys, out-of-range codes.
-        {KEY_RESERVED, ""},    {KEY_MUTE, ""},              {BTN_LEFT, ""},
-        {-1, ""},              {KEY_MAX + 1, ""},           {1 << 30, ""},
+        {KEY_RESERVED, ""},
+        {KEY_MUTE, ""},
+        {BTN_LEFT, ""},
+        {-1, ""},
+        {KEY_MAX + 1, ""},
+        {1 << 30, ""},
     };
     const EvdevKeyNaming naming;
     for (const Case& c : cases) {
@@ -77,5 +92,5 @@ TEST(EvdevKeyNaming, XkbKeycodesAreEvdevCodesPlusEight) {
     }
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -1,9 +1,9 @@
-#include "buttons/KeyTables.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "buttons/KeyTables.h"
 
 namespace qx17 {
 namespace {
@@ -14,15 +14,36 @@ TEST(KeyTables, KeyNameLookups) {
         std::uint8_t usage;
     };
     const Case cases[] = {
-        {"A", 0x04}, {"Z", 0x1D}, {"1", 0x1E}, {"0", 0x27},
-        {"Enter", 0x28}, {"\\", 0x31}, {"Eurpo(Note 2)", 0x32}, {"Caps Lock", 0x39},
-        {"F1", 0x3A}, {"F12", 0x45}, {"Prnt Scrn", 0x46}, {"Up", 0x52},
-        {"Num Lock", 0x53}, {"Num 0", 0x62}, {"Num Del", 0x63},
-        {"Ctrl", 0xE0}, {"Left Windows", 0xE3}, {"Right Windows", 0xE7},
-        {"L-Button", 0xF0}, {"M-Button", 0xF2},
+        {"A", 0x04},
+        {"Z", 0x1D},
+        {"1", 0x1E},
+        {"0", 0x27},
+        {"Enter", 0x28},
+        {"\\", 0x31},
+        {"Eurpo(Note 2)", 0x32},
+        {"Caps Lock", 0x39},
+        {"F1", 0x3A},
+        {"F12", 0x45},
+        {"Prnt Scrn", 0x46},
+        {"Up", 0x52},
+        {"Num Lock", 0x53},
+        {"Num 0", 0x62},
+        {"Num Del", 0x63},
+        {"Ctrl", 0xE0},
+        {"Left Windows", 0xE3},
+        {"Right Windows", 0xE7},
+        {"L-Button", 0xF0},
+        {"M-Button", 0xF2},
         // No case folding, trimming, partial match or modifier-table names.
-        {"a", 0}, {"enter", 0}, {"Enter ", 0}, {"Num", 0}, {"", 0},
-        {"Left Ctrl", 0}, {"Left Win", 0}, {"B4-Button", 0}, {std::string_view("A\0", 2), 0},
+        {"a", 0},
+        {"enter", 0},
+        {"Enter ", 0},
+        {"Num", 0},
+        {"", 0},
+        {"Left Ctrl", 0},
+        {"Left Win", 0},
+        {"B4-Button", 0},
+        {std::string_view("A\0", 2), 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keyUsageOfName(c.name), c.usage) << '"' << c.name << '"';
@@ -76,9 +97,12 @@ TEST(KeyTables, FireKeyPositions) {
         std::string_view name;
     };
     const Case cases[] = {
-        {0, 0x04, "A"}, {25, 0x1D, "Z"}, {26, 0x1E, "1"}, {35, 0x27, "0"},
-        {36, 0xE0, "L-CTRL"}, {38, 0xE2, "L-ALT"}, {39, 0xE4, "R-CTRL"}, {40, 0xE5, "R-SHIFT"},
-        {41, 0xE6, "R-ALT"}, {42, 0x3A, "F1"}, {53, 0x45, "F12"}, {54, 0xF0, "L-Button"},
+        {0, 0x04, "A"},          {25, 0x1D, "Z"},
+        {26, 0x1E, "1"},         {35, 0x27, "0"},
+        {36, 0xE0, "L-CTRL"},    {38, 0xE2, "L-ALT"},
+        {39, 0xE4, "R-CTRL"},    {40, 0xE5, "R-SHIFT"},
+        {41, 0xE6, "R-ALT"},     {42, 0x3A, "F1"},
+        {53, 0x45, "F12"},       {54, 0xF0, "L-Button"},
         {57, 0xF3, "B4-Button"}, {60, 0xF6, "R-Tilt Wheel"},
     };
     for (const Case& c : cases) {
@@ -90,5 +114,5 @@ TEST(KeyTables, FireKeyPositions) {
     }
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

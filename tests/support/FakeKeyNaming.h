@@ -1,12 +1,12 @@
 #pragma once
 // A key naming whose names the test chooses; unknown codes have no name.
 
-#include "buttons/KeyNaming.h"
-
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
+
+#include "buttons/KeyNaming.h"
 
 namespace qx17::test {
 
@@ -26,4 +26,4 @@ private:
     std::map<int, std::string> m_names;
 };
 
-} // namespace qx17::test
+}  // namespace qx17::test
