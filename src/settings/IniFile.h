@@ -35,9 +35,13 @@ public:
 
     // Reads the file. A missing file gives an empty document (not an error),
     // as the profile functions treat it; other read failures are errors.
-    static Result<IniFile> load(const std::filesystem::path& path);
+    // A file that is neither UTF-16LE with BOM nor valid UTF-8 is legacy ANSI:
+    // its code page follows its own "Skins"/"Lan" value, or `legacyDefault`
+    // when it has none (record.ini can pass the code page of str.ini).
+    static Result<IniFile> load(const std::filesystem::path& path,
+                                IniEncoding legacyDefault = IniEncoding::Windows1252);
     // Parses text already in memory (used by tests and fuzzing).
-    static IniFile parse(const std::string& fileBytes);
+    static IniFile parse(const std::string& fileBytes, IniEncoding legacyDefault = IniEncoding::Windows1252);
 
     // The value, or nullopt when the section or key is missing.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
@@ -52,7 +56,12 @@ public:
     std::vector<std::string> sectionNames() const;           // file order, first of duplicates
     std::vector<std::string> keyNames(std::string_view section) const;
 
+    // The encoding the next save writes. A legacy file that is given a value
+    // its code page cannot hold becomes UTF-16LE with BOM, so nothing is lost
+    // and Windows still reads it as Unicode.
     IniEncoding encoding() const;
+    bool hasUtf8Bom() const;
+    const std::filesystem::path& path() const;
     // The file's bytes in its own encoding.
     std::string serialize() const;
     // Atomic rewrite of the path it was loaded from (or of `path`).
@@ -63,6 +72,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// The legacy code page Windows would use for a file of this interface
+// language ("CHS", "CHT", "RUS" exactly; anything else is Windows-1252).
+IniEncoding legacyEncodingForLanguage(std::string_view languageCode);
 
 // One-call helpers in the manner of GetPrivateProfileString / WritePrivateProfileString.
 std::string readProfileString(const std::filesystem::path& path, std::string_view section,

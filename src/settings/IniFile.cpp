@@ -1,0 +1,437 @@
+#include "settings/IniFile.h"
+
+#include "common/AtomicFile.h"
+#include "settings/TextEncoding.h"
+
+#include <utility>
+
+namespace qx17 {
+
+namespace {
+
+enum class LineKind { Blank, Comment, Section, Key, Other };
+
+// One line of the file. Lines nobody changed are written back from their
+// original bytes, so junk the decoder could not make sense of survives a
+// rewrite untouched.
+struct Line {
+    std::string text;      // UTF-8, without the line ending
+    std::string original;  // the same line in the file's own encoding (used while !dirty)
+    std::string eol;       // "\r\n", "\n", or "" for a last line without one
+    bool dirty = true;
+    LineKind kind = LineKind::Other;
+    std::string name;            // section or key name, trimmed
+    std::size_t valueStart = 0;  // key lines: the trimmed value is text[valueStart, valueEnd)
+    std::size_t valueEnd = 0;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trim(std::string_view s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Names compare like the profile functions do for the ASCII names this program uses.
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+void classify(Line& line) {
+    const std::string& t = line.text;
+    std::size_t b = 0;
+    std::size_t e = t.size();
+    while (b < e && isBlank(t[b])) ++b;
+    while (e > b && isBlank(t[e - 1])) --e;
+    line.name.clear();
+    line.valueStart = line.valueEnd = 0;
+    if (b == e) {
+        line.kind = LineKind::Blank;
+        return;
+    }
+    if (t[b] == ';') {
+        line.kind = LineKind::Comment;
+        return;
+    }
+    if (t[b] == '[') {
+        const std::size_t close = t.find(']', b + 1);
+        if (close != std::string::npos && close < e) {
+            line.kind = LineKind::Section;
+            line.name = trim(std::string_view(t).substr(b + 1, close - b - 1));
+            return;
+        }
+        line.kind = LineKind::Other;
+        return;
+    }
+    const std::size_t eq = t.find('=', b);
+    if (eq == std::string::npos || eq >= e) {
+        line.kind = LineKind::Other;
+        return;
+    }
+    line.kind = LineKind::Key;
+    line.name = trim(std::string_view(t).substr(b, eq - b));
+    std::size_t vs = eq + 1;
+    while (vs < e && isBlank(t[vs])) ++vs;
+    line.valueStart = vs;
+    line.valueEnd = e;
+}
+
+// The value as the profile functions return it: trimmed, and without one
+// pair of enclosing double or single quotes.
+std::string valueOf(const Line& line) {
+    std::string_view v = std::string_view(line.text).substr(line.valueStart, line.valueEnd - line.valueStart);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return std::string(v);
+}
+
+std::optional<std::size_t> findSection(const std::vector<Line>& lines, std::string_view section) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == LineKind::Section && sameName(lines[i].name, section)) return i;
+    return std::nullopt;
+}
+
+std::size_t sectionEnd(const std::vector<Line>& lines, std::size_t header) {
+    std::size_t i = header + 1;
+    while (i < lines.size() && lines[i].kind != LineKind::Section) ++i;
+    return i;
+}
+
+std::optional<std::size_t> findKey(const std::vector<Line>& lines, std::size_t header, std::string_view key) {
+    const std::size_t end = sectionEnd(lines, header);
+    for (std::size_t i = header + 1; i < end; ++i)
+        if (lines[i].kind == LineKind::Key && sameName(lines[i].name, key)) return i;
+    return std::nullopt;
+}
+
+std::optional<std::string> lookup(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
+    const auto header = findSection(lines, section);
+    if (!header) return std::nullopt;
+    const auto index = findKey(lines, *header, key);
+    if (!index) return std::nullopt;
+    return valueOf(lines[*index]);
+}
+
+// Splits a byte-oriented file (UTF-8 or a legacy code page, where the byte
+// 0x0A only ever means a line feed) into lines.
+std::vector<Line> splitBytes(std::string_view bytes) {
+    std::vector<Line> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        Line line;
+        const std::size_t nl = bytes.find('\n', pos);
+        if (nl == std::string_view::npos) {
+            line.original = bytes.substr(pos);
+            pos = bytes.size();
+        } else {
+            const bool crlf = nl > pos && bytes[nl - 1] == '\r';
+            line.original = bytes.substr(pos, nl - pos - (crlf ? 1 : 0));
+            line.eol = crlf ? "\r\n" : "\n";
+            pos = nl + 1;
+        }
+        line.dirty = false;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// The same for UTF-16LE, on 16-bit units; an odd last byte is dropped.
+std::vector<Line> splitUtf16(std::string_view bytes) {
+    std::vector<Line> lines;
+    const std::size_t units = bytes.size() / 2;
+    auto isUnit = [&](std::size_t i, char c) { return bytes[2 * i] == c && bytes[2 * i + 1] == 0; };
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= units; ++i) {
+        if (i < units && !isUnit(i, '\n')) continue;
+        if (i == units && start == units) break;
+        Line line;
+        std::size_t end = i;
+        if (i < units) {
+            const bool crlf = i > start && isUnit(i - 1, '\r');
+            if (crlf) --end;
+            line.eol = crlf ? "\r\n" : "\n";
+        }
+        line.original = bytes.substr(2 * start, 2 * (end - start));
+        line.text = utf16LeToUtf8(line.original);
+        line.dirty = false;
+        lines.push_back(std::move(line));
+        start = i + 1;
+    }
+    return lines;
+}
+
+bool isLegacy(IniEncoding encoding) {
+    return encoding != IniEncoding::Utf8 && encoding != IniEncoding::Utf16Le;
+}
+
+LegacyCodePage codePageOf(IniEncoding encoding) {
+    switch (encoding) {
+    case IniEncoding::Gbk: return LegacyCodePage::Gbk;
+    case IniEncoding::Big5: return LegacyCodePage::Big5;
+    case IniEncoding::Windows1251: return LegacyCodePage::Windows1251;
+    default: return LegacyCodePage::Windows1252;
+    }
+}
+
+// Line breaks inside a name or value would split the line; they become blanks.
+std::string oneLine(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c == '\r' || c == '\n') c = ' ';
+    return out;
+}
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+
+} // namespace
+
+struct IniFile::Impl {
+    std::vector<Line> lines;
+    IniEncoding encoding = IniEncoding::Utf8;
+    bool utf8Bom = false;
+    std::string newline = "\r\n";  // what new lines end with: the file's own habit
+    std::filesystem::path path;
+
+    std::string encode(std::string_view utf8) const {
+        switch (encoding) {
+        case IniEncoding::Utf8: return std::string(utf8);
+        case IniEncoding::Utf16Le: return utf8ToUtf16Le(utf8);
+        default: {
+            // Every changed line was checked when it was made; the fallback
+            // only guards against a converter that is not installed.
+            auto bytes = utf8ToLegacy(utf8, codePageOf(encoding));
+            if (bytes) return *bytes;
+            std::string ascii(utf8);
+            for (char& c : ascii)
+                if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+            return ascii;
+        }
+        }
+    }
+
+    // A legacy file that must take text its code page cannot hold is
+    // rewritten as UTF-16LE instead of losing the text.
+    void makeRoomFor(const std::string& text) {
+        if (!isLegacy(encoding) || utf8ToLegacy(text, codePageOf(encoding))) return;
+        encoding = IniEncoding::Utf16Le;
+        utf8Bom = false;
+        for (Line& line : lines) line.dirty = true;
+    }
+
+    void setText(std::size_t index, std::string text) {
+        makeRoomFor(text);
+        Line& line = lines[index];
+        line.text = std::move(text);
+        line.dirty = true;
+        classify(line);
+    }
+
+    void insertLine(std::size_t index, std::string text) {
+        makeRoomFor(text);
+        if (index > 0 && lines[index - 1].eol.empty()) lines[index - 1].eol = newline;
+        Line line;
+        line.text = std::move(text);
+        line.eol = newline;
+        classify(line);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), std::move(line));
+    }
+};
+
+IniFile::IniFile() : m_impl(std::make_unique<Impl>()) {}
+IniFile::~IniFile() = default;
+IniFile::IniFile(IniFile&&) noexcept = default;
+IniFile& IniFile::operator=(IniFile&&) noexcept = default;
+
+IniEncoding legacyEncodingForLanguage(std::string_view languageCode) {
+    if (languageCode == "CHS") return IniEncoding::Gbk;
+    if (languageCode == "CHT") return IniEncoding::Big5;
+    if (languageCode == "RUS") return IniEncoding::Windows1251;
+    return IniEncoding::Windows1252;
+}
+
+IniFile IniFile::parse(const std::string& fileBytes, IniEncoding legacyDefault) {
+    IniFile file;
+    Impl& impl = *file.m_impl;
+    std::string_view bytes(fileBytes);
+    if (bytes.starts_with(kUtf16LeBom)) {
+        impl.encoding = IniEncoding::Utf16Le;
+        impl.lines = splitUtf16(bytes.substr(kUtf16LeBom.size()));
+    } else {
+        if (bytes.starts_with(kUtf8Bom)) {
+            impl.utf8Bom = true;
+            bytes.remove_prefix(kUtf8Bom.size());
+        }
+        impl.lines = splitBytes(bytes);
+        for (Line& line : impl.lines) {
+            line.text = line.original;
+            classify(line);
+        }
+        if (!impl.utf8Bom && !isValidUtf8(bytes)) {
+            // Legacy ANSI: the names this program looks for are ASCII, so the
+            // raw lines already tell which language, hence which code page.
+            const auto language = lookup(impl.lines, "Skins", "Lan");
+            impl.encoding = language ? legacyEncodingForLanguage(*language) : legacyDefault;
+            if (!isLegacy(impl.encoding)) impl.encoding = IniEncoding::Windows1252;
+            for (Line& line : impl.lines) line.text = legacyToUtf8(line.original, codePageOf(impl.encoding));
+        }
+    }
+    for (Line& line : impl.lines) classify(line);
+    for (const Line& line : impl.lines) {
+        if (!line.eol.empty()) {
+            impl.newline = line.eol;
+            break;
+        }
+    }
+    return file;
+}
+
+Result<IniFile> IniFile::load(const std::filesystem::path& path, IniEncoding legacyDefault) {
+    auto bytes = readWholeFile(path);
+    IniFile file;
+    if (bytes.ok()) {
+        file = parse(std::string(bytes->begin(), bytes->end()), legacyDefault);
+    } else if (bytes.error().code != ErrorCode::NotFound) {
+        return bytes.error();
+    }
+    file.m_impl->path = path;
+    return file;
+}
+
+std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
+    return lookup(m_impl->lines, section, key);
+}
+
+std::string IniFile::read(std::string_view section, std::string_view key, std::string_view fallback) const {
+    auto found = value(section, key);
+    return found ? *found : std::string(fallback);
+}
+
+void IniFile::write(std::string_view section, std::string_view key, std::string_view value) {
+    Impl& impl = *m_impl;
+    const std::string sectionName = oneLine(section);
+    const std::string keyName = oneLine(key);
+    const std::string text = oneLine(value);
+
+    const auto header = findSection(impl.lines, sectionName);
+    if (!header) {
+        impl.insertLine(impl.lines.size(), "[" + sectionName + "]");
+        impl.insertLine(impl.lines.size(), keyName + "=" + text);
+        return;
+    }
+    if (const auto index = findKey(impl.lines, *header, keyName)) {
+        const Line& line = impl.lines[*index];
+        if (valueOf(line) == text && line.text.size() == line.valueEnd) return;
+        impl.setText(*index, line.text.substr(0, line.valueStart) + text);
+        return;
+    }
+    // After the last line of the section that is not blank, so blank lines
+    // that separate it from the next section stay where they are.
+    std::size_t insertAt = *header + 1;
+    const std::size_t end = sectionEnd(impl.lines, *header);
+    for (std::size_t i = *header + 1; i < end; ++i)
+        if (impl.lines[i].kind != LineKind::Blank) insertAt = i + 1;
+    impl.insertLine(insertAt, keyName + "=" + text);
+}
+
+bool IniFile::removeKey(std::string_view section, std::string_view key) {
+    auto& lines = m_impl->lines;
+    const auto header = findSection(lines, section);
+    if (!header) return false;
+    // Every copy of the key goes, so a duplicate further down cannot
+    // reappear as the value once the first is deleted.
+    bool removed = false;
+    while (const auto index = findKey(lines, *header, key)) {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*index));
+        removed = true;
+    }
+    return removed;
+}
+
+bool IniFile::removeSection(std::string_view section) {
+    auto& lines = m_impl->lines;
+    bool removed = false;
+    while (const auto header = findSection(lines, section)) {
+        const std::size_t end = sectionEnd(lines, *header);
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*header),
+                    lines.begin() + static_cast<std::ptrdiff_t>(end));
+        removed = true;
+    }
+    return removed;
+}
+
+std::vector<std::string> IniFile::sectionNames() const {
+    std::vector<std::string> names;
+    for (const Line& line : m_impl->lines) {
+        if (line.kind != LineKind::Section) continue;
+        bool seen = false;
+        for (const auto& name : names) seen = seen || sameName(name, line.name);
+        if (!seen) names.push_back(line.name);
+    }
+    return names;
+}
+
+std::vector<std::string> IniFile::keyNames(std::string_view section) const {
+    std::vector<std::string> names;
+    const auto& lines = m_impl->lines;
+    const auto header = findSection(lines, section);
+    if (!header) return names;
+    const std::size_t end = sectionEnd(lines, *header);
+    for (std::size_t i = *header + 1; i < end; ++i) {
+        if (lines[i].kind != LineKind::Key) continue;
+        bool seen = false;
+        for (const auto& name : names) seen = seen || sameName(name, lines[i].name);
+        if (!seen) names.push_back(lines[i].name);
+    }
+    return names;
+}
+
+IniEncoding IniFile::encoding() const { return m_impl->encoding; }
+bool IniFile::hasUtf8Bom() const { return m_impl->utf8Bom; }
+const std::filesystem::path& IniFile::path() const { return m_impl->path; }
+
+std::string IniFile::serialize() const {
+    const Impl& impl = *m_impl;
+    std::string out;
+    if (impl.encoding == IniEncoding::Utf16Le) out += kUtf16LeBom;
+    if (impl.encoding == IniEncoding::Utf8 && impl.utf8Bom) out += kUtf8Bom;
+    for (const Line& line : impl.lines) {
+        out += line.dirty ? impl.encode(line.text) : line.original;
+        out += impl.encode(line.eol);
+    }
+    return out;
+}
+
+Result<void> IniFile::save() const {
+    if (m_impl->path.empty()) return makeError(ErrorCode::Usage, "this INI document has no file to save to");
+    return saveAs(m_impl->path);
+}
+
+Result<void> IniFile::saveAs(const std::filesystem::path& path) const {
+    return writeFileAtomically(path, serialize());
+}
+
+std::string readProfileString(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                              std::string_view fallback) {
+    auto file = IniFile::load(path);
+    if (!file) return std::string(fallback);
+    return file->read(section, key, fallback);
+}
+
+Result<void> writeProfileString(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                                std::string_view value) {
+    auto file = IniFile::load(path);
+    if (!file) return file.error();
+    file->write(section, key, value);
+    return file->save();
+}
+
+} // namespace qx17
