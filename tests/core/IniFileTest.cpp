@@ -229,7 +229,8 @@ TEST(IniFileFuzz, ParseWriteSerializeParseAgrees) {
     const std::vector<EncodedFile> seeds = windowsFiles();
     const std::vector<std::string> names = {"Skins", "Setting-EN", "Item1", "Item2", "Path", "Macro1", "k"};
     const std::vector<std::string> values = {"", "v", "\xE4\xBD\xA0", "\xD0\x9C", "caf\xC3\xA9", "a=b", "[x]", ";c"};
-    const std::string alphabet("[]=;\r\n \t\0\xFF\xFE\xEF\xBB\xBF\xC4\xE3\xA5\x5C" "abcLan", 27);
+    static const char kAlphabet[] = "[]=;\r\n \t\0\xFF\xFE\xEF\xBB\xBF\xC4\xE3\xA5\x5C" "abcLan";
+    const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
 
     for (int round = 0; round < 2000; ++round) {
         std::string bytes;
