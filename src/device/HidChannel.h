@@ -1,9 +1,17 @@
 #pragma once
-// One opened HID collection, as the protocol needs it. Every buffer passed
-// here starts with the report ID at byte 0 (0 for a device without numbered
-// reports) followed by the report data, and is exactly as long as the
-// collection's report length of that kind. Backends adapt their library's
-// conventions to this one.
+// One opened HID collection, as the protocol needs it.
+//
+// Buffer contract, the same for every call and every backend:
+// - byte 0 of every buffer is the report ID (0 for a device without numbered
+//   reports), the report data follows from byte 1;
+// - the buffer is exactly as long as the collection's report length of that
+//   kind, and `lengths()` counts the report ID byte too (a collection with
+//   8-byte feature reports and no report IDs reports a feature length of 9).
+// Backends adapt their library's conventions to this one: a library that
+// strips report ID 0 on writes or leaves it out on reads must add it back.
+//
+// Calls never throw and never block without limit except readInput with a
+// negative time-out. After the device is gone every call simply fails.
 
 #include <cstdint>
 #include <span>
@@ -24,13 +32,15 @@ public:
 
     // Sends a feature report; true when the system accepted it.
     virtual bool setFeature(std::span<const std::uint8_t> report) = 0;
-    // Fetches a feature report into `report` (byte 0 holds the report ID on entry).
+    // Fetches a feature report into `report` (byte 0 holds the report ID on
+    // entry). True when a report arrived; bytes it did not cover are left as
+    // they were.
     virtual bool getFeature(std::span<std::uint8_t> report) = 0;
-    // Writes one output report.
+    // Writes one output report; true when the system accepted it.
     virtual bool writeOutput(std::span<const std::uint8_t> report) = 0;
     // Reads one input report. Returns the number of bytes stored (report ID
-    // included), 0 when nothing arrived within timeoutMs (-1 = wait without
-    // limit), -1 on an error such as a removed device.
+    // included), 0 when nothing arrived within timeoutMs (negative = wait
+    // without limit), -1 on an error such as a removed device.
     virtual int readInput(std::span<std::uint8_t> report, int timeoutMs) = 0;
 };
 
