@@ -1,0 +1,460 @@
+#include "app/CHidMouseDlg.h"
+
+#include "app/NotificationArea.h"
+#include "device/Notice.h"
+#include "settings/IniFile.h"
+#include "ui/qt/AdvancedPage.h"
+#include "ui/qt/BasicPage.h"
+#include "ui/qt/CMemDC.h"
+#include "ui/qt/MainWindowRegions.h"
+#include "ui/qt/PngDrawing.h"
+#include "ui/qt/SkinText.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QUrl>
+#include <QWindow>
+
+#include <charconv>
+
+namespace qx17 {
+
+using namespace mainwindow;
+
+namespace {
+
+constexpr int kHoverTimeMs = 10;
+
+std::string profileText(const std::filesystem::path& ini, std::string_view key) {
+    return readProfileString(ini, "Skins", key);
+}
+
+// A colour component as the profile functions read numbers: the leading
+// digits, 0 when there are none; clamped to a byte.
+int colourComponent(const std::string& text) {
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return std::clamp(value, 0, 255);
+}
+
+} // namespace
+
+CHidMouseDlg::CHidMouseDlg(MainWindowContext context, QWidget* parent)
+    : QWidget(parent), m_context(std::move(context)) {
+    Qt::WindowFlags flags = Qt::FramelessWindowHint;
+    // With a notification area the window has no task-bar button; without one
+    // it needs it, or a hidden window could not be brought back.
+    flags |= m_context.notificationArea.hasTray() ? Qt::Tool : Qt::Window;
+    setWindowFlags(flags);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    m_hoverTimer.setSingleShot(true);
+    m_hoverTimer.setInterval(kHoverTimeMs);
+    connect(&m_hoverTimer, &QTimer::timeout, this, &CHidMouseDlg::hoverNotice);
+    m_basicPage = std::make_unique<BasicPage>(*this);
+    m_advancedPage = std::make_unique<AdvancedPage>(*this);
+    qApp->installEventFilter(this);
+}
+
+CHidMouseDlg::~CHidMouseDlg() {
+    qApp->removeEventFilter(this);
+    if (m_link) m_link->shutdown();
+}
+
+void CHidMouseDlg::initialise() {
+    NotificationArea& tray = m_context.notificationArea;
+    connect(&tray, &NotificationArea::activated, this, &CHidMouseDlg::showFromNotificationArea,
+            Qt::UniqueConnection);
+    connect(&tray, &NotificationArea::exitChosen, this, &CHidMouseDlg::exitProgram, Qt::UniqueConnection);
+    tray.addIcon();
+
+    m_link = std::make_unique<MouseLink>(m_context.enumerator, m_context.sleeper,
+                                         static_cast<MouseLinkListener&>(*this), m_context.log);
+    m_link->start();
+    if (m_context.monitor) {
+        m_hotplugNotifier = new QSocketNotifier(m_context.monitor->descriptor(), QSocketNotifier::Read, this);
+        connect(m_hotplugNotifier, &QSocketNotifier::activated, this, &CHidMouseDlg::onHotplug);
+    }
+
+    loadSettings();
+    loadLanguage();
+    loadLabelsAndSkin();
+    loadPicture();
+    m_initialised = true;
+
+    // Notices of the start (detected / not detected) wait for the language.
+    for (const DeviceNotice& notice : std::exchange(m_earlyNotices, {})) deviceNotice(notice);
+
+    rebuildHoverButtons();
+    if (mousePresent()) showBasicPage();
+}
+
+void CHidMouseDlg::loadSettings() {
+    // config.bin: the settings file loader fills the record; Cancel returns here.
+    m_settings.takeSnapshot();
+}
+
+void CHidMouseDlg::loadLanguage() {
+    const auto strIni = m_context.configDir / "str.ini";
+    m_style.language = languageFromCode(profileText(strIni, "Lan"));
+    m_style.texts = &uiTexts(m_style.language);
+    m_style.fonts = skinFontsFor(m_style.language);
+    m_context.notificationArea.setExitText(qs(m_style.texts->exit));
+}
+
+void CHidMouseDlg::loadLabelsAndSkin() {
+    const auto strIni = m_context.configDir / "str.ini";
+    m_skinName = QString::fromStdString(profileText(strIni, "Path"));
+    // A configuration without a skin choice uses the skin that comes with the program.
+    if (m_skinName.isEmpty()) m_skinName = QStringLiteral("Default");
+    m_style.images.setSkinDir(QString::fromStdString((m_context.skinsRoot / m_skinName.toStdString()).string()));
+
+    const IniFile ini = [&] {
+        auto loaded = IniFile::load(strIni);
+        return loaded ? std::move(*loaded) : IniFile();
+    }();
+    const auto red = ini.value("Skins", "RColor");
+    const auto green = ini.value("Skins", "GColor");
+    const auto blue = ini.value("Skins", "BColor");
+    // Without any colour stored the skin keeps its default text colour
+    // instead of black, which would not show on a dark skin.
+    if (red || green || blue)
+        m_style.textColor = QColor(colourComponent(red.value_or("")), colourComponent(green.value_or("")),
+                                   colourComponent(blue.value_or("")));
+}
+
+void CHidMouseDlg::loadPicture() {
+    // The canvas holds the whole current picture of the window; the screen is
+    // refreshed only from it.
+    m_canvas = decodeSkinImage(m_style.images.pathOf(QStringLiteral("/main.png")));
+    if (!m_canvas.isNull()) m_canvas = m_canvas.convertToFormat(QImage::Format_RGB32);
+    m_context.log.tracef("skin %s, background %dx%d\n", qPrintable(m_style.images.skinDir()), m_canvas.width(),
+                         m_canvas.height());
+    setFixedSize(std::max(1, m_canvas.width()), std::max(1, m_canvas.height()));
+}
+
+bool CHidMouseDlg::mousePresent() const { return m_link && m_link->present(); }
+
+// ---------------------------------------------------------------------------
+// Showing and hiding
+
+void CHidMouseDlg::showWindow() {
+    if (!m_centred) {
+        m_centred = true;
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void CHidMouseDlg::hideWindow() {
+    if (m_context.notificationArea.hasTray())
+        hide();
+    else
+        showMinimized();
+}
+
+void CHidMouseDlg::showFromNotificationArea() {
+    if (!mousePresent()) {
+        deviceNotice({kNoticeMouseNotDetected, 0});
+        return;
+    }
+    if (m_redrawPending) {
+        m_redrawPending = false;
+        redrawCurrentPage();
+    } else if (!m_basicInitialised) {
+        showBasicPage();
+    }
+    showWindow();
+}
+
+void CHidMouseDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    hideWindow();
+}
+
+void CHidMouseDlg::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Without a notification area, bringing the window back from the task
+    // bar is what a click on the tray icon is elsewhere.
+    if (event->type() == QEvent::WindowStateChange && !m_context.notificationArea.hasTray()) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if ((change->oldState() & Qt::WindowMinimized) && !isMinimized() && m_redrawPending && mousePresent()) {
+            m_redrawPending = false;
+            redrawCurrentPage();
+        }
+    }
+}
+
+bool CHidMouseDlg::eventFilter(QObject* watched, QEvent* event) {
+    // Enter and Escape only hide the window, whichever of its controls has
+    // the focus; they never act as OK or Cancel.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window() == this) {
+                hideWindow();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void CHidMouseDlg::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (m_canvas.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+    } else {
+        for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), m_canvas, r);
+    }
+    if (!m_shownOnce && isVisible()) {
+        m_shownOnce = true;
+        QTimer::singleShot(0, this, &CHidMouseDlg::firstShown);
+    }
+}
+
+void CHidMouseDlg::repaintThroughCanvas(const std::function<void(CMemDC&)>& draw) {
+    CMemDC dc(*this, m_canvas);
+    if (dc.painter()) draw(dc);
+}
+
+std::vector<SkinButton> CHidMouseDlg::globalButtons() const {
+    const UiTexts& texts = *m_style.texts;
+    return {
+        {kOk, kTextButtonNormal, kTextButtonOver, qs(texts.ok)},
+        {kApply, kTextButtonNormal, kTextButtonOver, qs(texts.apply)},
+        {kCancel, kTextButtonNormal, kTextButtonOver, qs(texts.cancel)},
+        {kSkins, QStringLiteral("/button-Skins-normal.png"), QStringLiteral("/button-Skins-over.png"), {}},
+        {kHide, QStringLiteral("/button-min-normal.png"), QStringLiteral("/button-min-over.png"), {}},
+        {kClose, QStringLiteral("/button-close-normal.png"), QStringLiteral("/button-close-over.png"), {}},
+        {kPreviousPage, QStringLiteral("/button-PrePage-normal.png"), QStringLiteral("/button-PrePage-over.png"), {}},
+        {kNextPage, QStringLiteral("/button-NextPage-normal.png"), QStringLiteral("/button-NextPage-over.png"), {}},
+    };
+}
+
+void CHidMouseDlg::rebuildHoverButtons() {
+    m_hoverButtons = globalButtons();
+    if (m_page) {
+        auto own = m_page->hoverButtons();
+        m_hoverButtons.insert(m_hoverButtons.end(), own.begin(), own.end());
+    }
+    m_hovered.assign(m_hoverButtons.size(), false);
+}
+
+void CHidMouseDlg::showBasicPage() {
+    if (m_currentPage == 1) return;
+    if (!m_basicInitialised) {
+        m_basicInitialised = true;
+        // First showing: the mouse's sensor settings are read (for the DPI
+        // scale) and sent back.
+        if (m_link) m_link->exchangeSensor();
+    }
+    showPage(*m_basicPage);
+}
+
+void CHidMouseDlg::showAdvancedPage() {
+    if (m_currentPage == 2) return;
+    showPage(*m_advancedPage);
+}
+
+void CHidMouseDlg::showPage(MainPage& page) {
+    if (m_page && m_page != &page) m_page->destroyControls();
+    m_page = &page;
+    m_currentPage = page.number();
+    rebuildHoverButtons();
+    repaintThroughCanvas([&](CMemDC& dc) {
+        DrawPngQuiet(&dc, m_style.images, page.backgroundImage(), 0, 0);
+        for (const SkinButton& button : globalButtons()) drawSkinButton(dc, m_style, button, false);
+        page.paint(dc);
+        drawSkinText(dc, kPageTitle, page.title(), TextAlign::Left, m_style.fonts.title, m_style.textColor);
+        drawSkinText(dc, kWebAddress, qs(m_style.texts->webAddress), TextAlign::Centre, m_style.fonts.normal,
+                     m_style.textColor);
+    });
+    page.createControls();
+}
+
+void CHidMouseDlg::redrawCurrentPage() {
+    MainPage* page = m_page ? m_page : m_basicPage.get();
+    if (m_page) m_page->destroyControls();
+    m_currentPage = 0;
+    m_page = nullptr;
+    if (page == m_basicPage.get())
+        showBasicPage();
+    else
+        showAdvancedPage();
+}
+
+// ---------------------------------------------------------------------------
+// Hover
+
+int CHidMouseDlg::hoverIndexAt(QPoint point) const {
+    for (std::size_t i = 0; i < m_hoverButtons.size(); ++i)
+        if (m_hoverButtons[i].rect.contains(point)) return static_cast<int>(i);
+    return -1;
+}
+
+void CHidMouseDlg::mouseMoveEvent(QMouseEvent* event) {
+    m_lastMove = event->position().toPoint();
+    if (hoverIndexAt(m_lastMove) >= 0) {
+        // Ask for a hover notice once the pointer rests.
+        m_hoverTimer.start();
+    } else {
+        m_hoverTimer.stop();
+        restoreHovered();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CHidMouseDlg::restoreHovered() {
+    if (std::find(m_hovered.begin(), m_hovered.end(), true) == m_hovered.end()) return;
+    repaintThroughCanvas([&](CMemDC& dc) {
+        for (std::size_t i = 0; i < m_hovered.size(); ++i) {
+            if (!m_hovered[i]) continue;
+            drawSkinButton(dc, m_style, m_hoverButtons[i], false);
+            m_hovered[i] = false;
+        }
+    });
+}
+
+void CHidMouseDlg::hoverNotice() {
+    const int index = hoverIndexAt(m_lastMove);
+    if (index < 0) return;
+    const auto under = static_cast<std::size_t>(index);
+    bool change = !m_hovered[under];
+    for (std::size_t i = 0; i < m_hovered.size(); ++i) change |= i != under && m_hovered[i];
+    if (!change) return;
+    repaintThroughCanvas([&](CMemDC& dc) {
+        for (std::size_t i = 0; i < m_hovered.size(); ++i) {
+            if (i != under && m_hovered[i]) {
+                drawSkinButton(dc, m_style, m_hoverButtons[i], false);
+                m_hovered[i] = false;
+            }
+        }
+        if (!m_hovered[under]) {
+            drawSkinButton(dc, m_style, m_hoverButtons[under], true);
+            m_hovered[under] = true;
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Clicks
+
+void CHidMouseDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    // Global regions first. OK, Apply, Skins and Cancel let the click go on
+    // to the page and to the window drag.
+    if (kOk.contains(point)) onOk();
+    if (kApply.contains(point)) onApply();
+    if (kHide.contains(point)) {
+        hideWindow();
+        return;
+    }
+    if (kClose.contains(point)) {
+        exitProgram();
+        return;
+    }
+    if (kPreviousPage.contains(point)) {
+        showBasicPage();
+        return;
+    }
+    if (kNextPage.contains(point)) {
+        showAdvancedPage();
+        return;
+    }
+    if (kCancel.contains(point)) onCancel();
+    if (kWebAddress.contains(point)) {
+        openWebAddress();
+        return;
+    }
+    if (m_page && m_page->click(point)) return;
+    // Empty background: the window follows the pointer.
+    if (isVisible() && !isMinimized()) {
+        emit windowDragRequested();
+        if (QWindow* handle = windowHandle()) handle->startSystemMove();
+    }
+}
+
+void CHidMouseDlg::onOk() {
+    if (applySettings()) hideWindow();
+}
+
+void CHidMouseDlg::onApply() { applySettings(); }
+
+bool CHidMouseDlg::applySettings() {
+    if (!mousePresent()) return false;
+    // The download sends every setting and stores config.bin and the labels.
+    m_settings.takeSnapshot();
+    return true;
+}
+
+void CHidMouseDlg::onCancel() {
+    m_settings.restoreSnapshot();
+    m_redrawPending = true;
+    hideWindow();
+}
+
+void CHidMouseDlg::openWebAddress() {
+    QDesktopServices::openUrl(QUrl::fromUserInput(qs(m_style.texts->webAddress)));
+}
+
+void CHidMouseDlg::exitProgram() {
+    // The icon goes first so no dead icon stays behind; nothing is saved.
+    m_context.notificationArea.removeIcon();
+    if (m_link) m_link->shutdown();
+    emit exitRequested();
+}
+
+// ---------------------------------------------------------------------------
+// The mouse
+
+void CHidMouseDlg::onHotplug() {
+    if (!m_context.monitor || !m_link) return;
+    m_link->handleHotplug(m_context.monitor->takeEvents());
+}
+
+void CHidMouseDlg::deviceNotice(const DeviceNotice& notice) {
+    if (!m_initialised) {
+        m_earlyNotices.push_back(notice);
+        return;
+    }
+    const int sensor = m_link ? m_link->sensorType() : 0;
+    if (auto balloon = noticeBalloon(notice, *m_style.texts, m_settings.record, sensor))
+        m_context.notificationArea.showBalloon(QString::fromStdString(balloon->title),
+                                               QString::fromStdString(balloon->text), balloon->timeoutMs);
+}
+
+void CHidMouseDlg::hideRequested() { hideWindow(); }
+
+void CHidMouseDlg::linkProblem(const Message& message) {
+    m_context.log.tracef("%s\n", message.text.c_str());
+    m_context.notificationArea.showBalloon(
+        QString::fromStdString(message.caption.empty() ? std::string("Warning") : message.caption),
+        QString::fromStdString(message.text), 10000);
+}
+
+void CHidMouseDlg::noticePending() {
+    // Called on the event reader's thread: hand the delivery to ours.
+    QMetaObject::invokeMethod(
+        this, [this] { if (m_link) m_link->deliverPendingNotices(); }, Qt::QueuedConnection);
+}
+
+} // namespace qx17

@@ -1,0 +1,148 @@
+#pragma once
+// The main window: one skinned picture whose fixed rectangles act as
+// buttons, with two pages. It owns the notification-area icon's behaviour,
+// the link to the mouse and the settings being edited. Closing it only
+// hides it; the program ends through the tray menu's Exit or the window's own
+// close button.
+
+#include "common/DebugLog.h"
+#include "common/MessageSink.h"
+#include "common/Sleeper.h"
+#include "device/MouseLink.h"
+#include "settings/SettingsRecord.h"
+#include "ui/qt/MainPage.h"
+#include "ui/qt/SkinStyle.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
+
+namespace qx17 {
+
+class NotificationArea;
+
+// What the window works with; everything outside the window itself.
+struct MainWindowContext {
+    std::filesystem::path configDir;  // config.bin, str.ini, record.ini
+    std::filesystem::path skinsRoot;  // one folder per skin
+    HidEnumerator& enumerator;
+    HotplugMonitor* monitor = nullptr;  // null: no plug and unplug notices
+    Sleeper& sleeper;
+    MessageSink& messages;
+    DebugLog& log;
+    NotificationArea& notificationArea;
+};
+
+class CHidMouseDlg final : public QWidget, public PageHost, private MouseLinkListener {
+    Q_OBJECT
+public:
+    explicit CHidMouseDlg(MainWindowContext context, QWidget* parent = nullptr);
+    ~CHidMouseDlg() override;
+
+    // The window's start-up, in order: tray icon, mouse, settings, language,
+    // labels and skin, picture and fonts, and the Basic page when a mouse is there.
+    void initialise();
+
+    // Tray icon clicked: shows the window while the mouse is there, else
+    // repeats the "did not detect" notice.
+    void showFromNotificationArea();
+    // Shows the window (centred the first time).
+    void showWindow();
+    // Hides the window; without a notification area it is minimised instead,
+    // so it can still be brought back.
+    void hideWindow();
+
+    void showBasicPage();
+    void showAdvancedPage();
+    int currentPage() const { return m_currentPage; }
+
+    const QImage& canvas() const { return m_canvas; }
+    bool mousePresent() const;
+    bool redrawPending() const { return m_redrawPending; }
+    MouseLink* mouseLink() { return m_link.get(); }
+
+    // PageHost
+    SkinStyle& style() override { return m_style; }
+    SettingsState& settings() override { return m_settings; }
+    QWidget* hostWidget() override { return this; }
+    void repaintThroughCanvas(const std::function<void(CMemDC&)>& draw) override;
+
+signals:
+    // The tray menu's Exit or the close button: the program ends with status 0.
+    void exitRequested();
+    // A click on empty background asked the window manager to move the window.
+    void windowDragRequested();
+    // The window has been painted on screen for the first time.
+    void firstShown();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // MouseLinkListener
+    void deviceNotice(const DeviceNotice& notice) override;
+    void hideRequested() override;
+    void linkProblem(const Message& message) override;
+    void noticePending() override;
+
+    void loadSettings();
+    void loadLanguage();
+    void loadLabelsAndSkin();
+    void loadPicture();
+
+    void showPage(MainPage& page);
+    void redrawCurrentPage();
+    std::vector<SkinButton> globalButtons() const;
+    void rebuildHoverButtons();
+    int hoverIndexAt(QPoint point) const;
+    void hoverNotice();
+    void restoreHovered();
+
+    void onOk();
+    void onApply();
+    void onCancel();
+    bool applySettings();
+    void openWebAddress();
+    void exitProgram();
+    void onHotplug();
+
+    MainWindowContext m_context;
+    SettingsState m_settings;
+    SkinStyle m_style;
+    QString m_skinName;
+    QImage m_canvas;
+
+    std::unique_ptr<MouseLink> m_link;
+    QSocketNotifier* m_hotplugNotifier = nullptr;
+
+    std::unique_ptr<MainPage> m_basicPage;
+    std::unique_ptr<MainPage> m_advancedPage;
+    MainPage* m_page = nullptr;
+    int m_currentPage = 0;
+    bool m_basicInitialised = false;
+    bool m_redrawPending = false;
+
+    std::vector<SkinButton> m_hoverButtons;
+    std::vector<bool> m_hovered;
+    QTimer m_hoverTimer;
+    QPoint m_lastMove;
+
+    bool m_initialised = false;
+    std::vector<DeviceNotice> m_earlyNotices;
+    bool m_centred = false;
+    bool m_shownOnce = false;
+};
+
+} // namespace qx17

@@ -1,0 +1,38 @@
+#include "ui/qt/SkinFonts.h"
+
+#include <QStringList>
+
+namespace qx17 {
+namespace {
+
+QFont makeFont(const QStringList& families, int pixelSize, QFont::Weight weight) {
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+} // namespace
+
+SkinFonts skinFontsFor(Language language) {
+    // Simplified Chinese uses the song face; Traditional Chinese the hei face.
+    switch (language) {
+        case Language::SimplifiedChinese: {
+            const QStringList faces{QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")};
+            return {makeFont(faces, 13, QFont::Normal), makeFont(faces, 18, QFont::Bold)};
+        }
+        case Language::TraditionalChinese: {
+            const QStringList faces{QStringLiteral("黑体"), QStringLiteral("WenQuanYi Micro Hei")};
+            return {makeFont(faces, 13, QFont::Normal), makeFont(faces, 18, QFont::Bold)};
+        }
+        case Language::English:
+        case Language::Russian:
+            break;
+    }
+    return {makeFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 14, QFont::Normal),
+            makeFont({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}, 18, QFont::Bold)};
+}
+
+} // namespace qx17

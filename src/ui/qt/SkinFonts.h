@@ -1,0 +1,20 @@
+#pragma once
+// The two fonts of the interface, chosen once by language: a normal font for
+// every caption and a bold title font for page titles. Each face is followed
+// by a free face of the same style, so the look holds where the first is not
+// installed.
+
+#include "ui/UiTexts.h"
+
+#include <QFont>
+
+namespace qx17 {
+
+struct SkinFonts {
+    QFont normal;
+    QFont title;
+};
+
+SkinFonts skinFontsFor(Language language);
+
+} // namespace qx17

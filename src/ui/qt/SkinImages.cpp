@@ -1,0 +1,48 @@
+#include "ui/qt/SkinImages.h"
+
+#include <QImageReader>
+
+namespace qx17 {
+
+SkinImages::SkinImages(QString skinDir) : m_skinDir(std::move(skinDir)) {}
+
+void SkinImages::setSkinDir(const QString& skinDir) {
+    if (skinDir == m_skinDir) return;
+    m_skinDir = skinDir;
+    m_images.clear();
+}
+
+const QImage& SkinImages::image(const QString& name) {
+    auto it = m_images.find(name);
+    if (it == m_images.end()) {
+        ++m_decodeCount;
+        it = m_images.insert(name, decodeSkinImage(pathOf(name)));
+    }
+    return it.value();
+}
+
+QImage decodeSkinImage(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
+    if (image.isNull()) return {};
+    if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB32);
+    if (image.format() != QImage::Format_ARGB32) image = image.convertToFormat(QImage::Format_ARGB32);
+    premultiplyTruncating(image);
+    return image;
+}
+
+void premultiplyTruncating(QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = row[x];
+            const unsigned alpha = qAlpha(pixel);
+            row[x] = qRgba(static_cast<int>(qRed(pixel) * alpha / 255), static_cast<int>(qGreen(pixel) * alpha / 255),
+                           static_cast<int>(qBlue(pixel) * alpha / 255), static_cast<int>(alpha));
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace qx17

@@ -1,0 +1,46 @@
+#pragma once
+// The decoded images of one skin folder. Every image is decoded once, the
+// first time it is drawn, and kept until the skin changes, so repaints never
+// touch the disk. Images with alpha are stored premultiplied the way the
+// blending expects them.
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+namespace qx17 {
+
+class SkinImages {
+public:
+    explicit SkinImages(QString skinDir = {});
+
+    // Switching to another folder drops every decoded image.
+    void setSkinDir(const QString& skinDir);
+    const QString& skinDir() const { return m_skinDir; }
+
+    // The file of an image: the folder followed by the name, which begins with "/".
+    QString pathOf(const QString& name) const { return m_skinDir + name; }
+
+    // The decoded image, or a null image when the file is missing or cannot be
+    // decoded (remembered as well, so a missing file is not retried on every repaint).
+    const QImage& image(const QString& name);
+
+    // How many files were decoded so far (a repaint must not add to it).
+    int decodeCount() const { return m_decodeCount; }
+
+private:
+    QString m_skinDir;
+    QHash<QString, QImage> m_images;
+    int m_decodeCount = 0;
+};
+
+// Reads a PNG file: 32-bit images with alpha come back premultiplied
+// (Format_ARGB32_Premultiplied), images without alpha as opaque Format_RGB32.
+QImage decodeSkinImage(const QString& path);
+
+// Premultiplies a non-premultiplied 32-bit image in place: each colour byte
+// becomes byte * alpha / 255, truncated; alpha stays. The result is tagged
+// Format_ARGB32_Premultiplied.
+void premultiplyTruncating(QImage& argb32);
+
+} // namespace qx17

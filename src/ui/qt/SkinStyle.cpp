@@ -1,0 +1,13 @@
+#include "ui/qt/SkinStyle.h"
+
+#include "ui/qt/PngDrawing.h"
+#include "ui/qt/SkinText.h"
+
+namespace qx17 {
+
+void drawSkinButton(CMemDC& dc, SkinStyle& style, const SkinButton& button, bool over) {
+    DrawPngQuiet(&dc, style.images, over ? button.overImage : button.normalImage, button.rect.left, button.rect.top);
+    drawSkinText(dc, button.rect, button.caption, TextAlign::Centre, style.fonts.normal, style.textColor);
+}
+
+} // namespace qx17
