@@ -90,6 +90,23 @@ inline constexpr std::array kImages{
     ImageSpec{"/windows-key.png", 400, 312, "Windows-function dialog background"},
 };
 
+// Images drawn over each other in place on the persistent canvas (hover and
+// selection states). Each pair has one alpha mask, so that switching states
+// leaves no trace of the other state.
+inline constexpr std::array<std::array<std::string_view, 2>, 11> kStatePairs{{
+    {"/button-normal.png", "/button-over.png"},
+    {"/button-min-normal.png", "/button-min-over.png"},
+    {"/button-close-normal.png", "/button-close-over.png"},
+    {"/button-Skins-normal.png", "/button-Skins-over.png"},
+    {"/button-PrePage-normal.png", "/button-PrePage-over.png"},
+    {"/button-NextPage-normal.png", "/button-NextPage-over.png"},
+    {"/DropdownBox-normal.png", "/DropdownBox-over.png"},
+    {"/slider-RP-dark.png", "/slider-RP-light.png"},
+    {"/slider-DPI-dark.png", "/slider-DPI-light.png"},
+    {"/slider-dark.png", "/slider-light.png"},
+    {"/Pane.png", "/PaneMakingTick.png"},
+}};
+
 // Window chrome shared by main.png and both page backgrounds.
 namespace chrome {
 inline constexpr int kTitleBarHeight = 30;                  // title bar with the product mark

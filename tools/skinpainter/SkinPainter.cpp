@@ -86,6 +86,22 @@ void pictogramGrid(QPainter& p, const QPointF& c, double s, const QColor& colour
     p.restore();
 }
 
+void pictogramGlobe(QPainter& p, const QPointF& c, double r, const QColor& colour)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(colour, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, r, r);
+    p.drawEllipse(c, r * 0.45, r);
+    p.drawLine(QPointF(c.x() - r, c.y()), QPointF(c.x() + r, c.y()));
+    const double h = r * 0.5;
+    const double w = std::sqrt(r * r - h * h);
+    p.drawLine(QPointF(c.x() - w, c.y() - h), QPointF(c.x() + w, c.y() - h));
+    p.drawLine(QPointF(c.x() - w, c.y() + h), QPointF(c.x() + w, c.y() + h));
+    p.restore();
+}
+
 void pictogramClock(QPainter& p, const QPointF& c, double r, const QColor& colour, double width)
 {
     p.save();
@@ -766,7 +782,7 @@ QImage SkinPainter::dialog(DialogKind kind) const
         break;
     case DialogKind::WindowsKey:
         kit::panel(p, Rect{14, 52, 178, 200}, m_pal);
-        pictogramGrid(p, QPointF(96, 90), 34, dim);
+        pictogramGlobe(p, QPointF(96, 90), 17, dim);
         kit::dropField(p, kChoice.area, kChoice.arrowLeft, m_pal);
         pictogramAppWindow(p, QRectF(art.left() + 24, art.top() + 34, 128, 100), m_pal);
         break;
@@ -1034,10 +1050,10 @@ QImage SkinPainter::appIcon(int size, const Palette& pal)
     QPainterPath clip;
     clip.addRoundedRect(tile, s * 0.22, s * 0.22);
     p.setClipPath(clip);
-    kit::glow(p, QPointF(s * 0.5, s * 0.62), s * 0.55, pal.accent, 70);
+    kit::glow(p, QPointF(s * 0.5, s * 0.55), s * 0.6, pal.accent, 110);
     p.restore();
-    const double mw = s * 0.44;
-    const double mh = s * 0.70;
+    const double mw = s * 0.5;
+    const double mh = s * 0.78;
     kit::mouseDrawing(p, QRectF((s - mw) / 2, (s - mh) / 2 + s * 0.02, mw, mh), pal, false);
     return image;
 }

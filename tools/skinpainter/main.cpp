@@ -16,7 +16,9 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,20 @@ namespace {
 QString fileName(std::string_view file)
 {
     return QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size()));
+}
+
+bool opaque(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int row = 0; row < argb.height(); ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(row));
+        for (int col = 0; col < argb.width(); ++col) {
+            if (qAlpha(line[col]) != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool writeVariant(const QString& root, const Palette& palette)
@@ -45,7 +61,10 @@ bool writeVariant(const QString& root, const Palette& palette)
             return false;
         }
         const QString path = dir + fileName(spec.file);
-        if (!image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
+        // Opaque images are stored without alpha: smaller, quicker to decode,
+        // and drawn by a plain copy.
+        const QImage::Format format = opaque(image) ? QImage::Format_RGB32 : QImage::Format_ARGB32;
+        if (!image.convertToFormat(format).save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return false;
         }
@@ -120,11 +139,36 @@ bool checkFrames()
     return ok;
 }
 
+// Largest difference between the alpha channels of two images of one size.
+int alphaDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int worst = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* px = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* py = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            worst = std::max(worst, std::abs(qAlpha(px[col]) - qAlpha(py[col])));
+        }
+    }
+    return worst;
+}
+
 int check(const QString& root)
 {
     bool ok = checkFrames();
     for (const Palette& palette : {defaultPalette(), crimsonPalette()}) {
         const QString dir = root + QLatin1Char('/') + palette.name;
+        for (const auto& [first, second] : kStatePairs) {
+            const QImage a(dir + fileName(first));
+            const QImage b(dir + fileName(second));
+            if (!a.isNull() && a.size() == b.size() && alphaDifference(a, b) > 0) {
+                std::fprintf(stderr, "%s: %s and %s differ in shape (alpha off by %d)\n", qPrintable(dir),
+                             std::string(first).c_str(), std::string(second).c_str(), alphaDifference(a, b));
+                ok = false;
+            }
+        }
         for (const ImageSpec& spec : kImages) {
             const QString path = dir + fileName(spec.file);
             const QImage image(path);
@@ -365,7 +409,16 @@ int preview(const QString& dir, const QString& out)
         caption(Rect{596, 222 + 16 * i, 724, 238 + 16 * i}, QLatin1String(events[i]), Qt::AlignLeft);
     }
     p.end();
-    return sheet.save(out, "PNG") && dialogSheet(dir, QString(out).replace(QLatin1String(".png"), QLatin1String("-dialogs.png")))
+    // Close-ups of the small images at three times their size.
+    auto zoom = [&](const QRect& area, const QString& suffix) {
+        const QString path = QString(out).replace(QLatin1String(".png"), suffix);
+        return sheet.copy(area).scaled(area.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(path, "PNG");
+    };
+    const bool zoomed = zoom(QRect(240, 140, 320, 160), QStringLiteral("-zoom-keys.png")) &&
+                        zoom(QRect(480, 420, 300, 190), QStringLiteral("-zoom-dpi.png")) &&
+                        zoom(QRect(kMainWidth + 12 + 20, 140, 330, 140), QStringLiteral("-zoom-pointer.png")) &&
+                        zoom(QRect(0, 0, 300, 110), QStringLiteral("-zoom-title.png"));
+    return zoomed && sheet.save(out, "PNG") && dialogSheet(dir, QString(out).replace(QLatin1String(".png"), QLatin1String("-dialogs.png")))
                ? 0
                : 1;
 }
