@@ -153,7 +153,7 @@ void pictogramPalette(QPainter& p, const QPointF& c, double r, const Palette& pa
     p.setPen(QPen(pal.accent, large ? 2.0 : 1.3));
     p.setBrush(large ? QColor(30, 33, 39) : QColor(0, 0, 0, 0));
     p.drawPath(board);
-    const QColor dots[] = {pal.accent, QColor(236, 48, 64), QColor(250, 190, 40), QColor(90, 220, 110),
+    const QColor dots[] = {QColor(0, 208, 230), QColor(236, 48, 64), QColor(250, 190, 40), QColor(90, 220, 110),
                            QColor(150, 110, 255)};
     const double dr = r * 0.14;
     const QPointF at[] = {{-0.45, -0.25}, {-0.05, -0.48}, {0.38, -0.3}, {-0.5, 0.2}, {-0.1, 0.3}};
@@ -731,7 +731,7 @@ QImage SkinPainter::dialog(DialogKind kind) const
     const QRectF art(214, 50, 176, 180);  // right-hand illustration area
     switch (kind) {
     case DialogKind::SingleKey:
-        kit::panel(p, Rect{14, 52, 210, 200}, m_pal);
+        kit::panel(p, Rect{14, 52, 210, 178}, m_pal);
         pictogramKeyboard(p, QRectF(82, 66, 60, 30), dim);
         kit::field(p, kSingleKeyName);
         kit::keyCap(p, QRectF(art.center().x() - 50, art.top() + 24, 100, 96), QStringLiteral("A"), m_pal, true);
@@ -775,19 +775,19 @@ QImage SkinPainter::dialog(DialogKind kind) const
         break;
     }
     case DialogKind::MediaKey:
-        kit::panel(p, Rect{14, 52, 178, 200}, m_pal);
+        kit::panel(p, Rect{14, 52, 178, 178}, m_pal);
         pictogramNote(p, QPointF(96, 92), 38, dim);
         kit::dropField(p, kChoice.area, kChoice.arrowLeft, m_pal);
         pictogramMedia(p, QPointF(art.center().x() - 26, 128), 40, m_pal);
         break;
     case DialogKind::WindowsKey:
-        kit::panel(p, Rect{14, 52, 178, 200}, m_pal);
+        kit::panel(p, Rect{14, 52, 178, 178}, m_pal);
         pictogramGlobe(p, QPointF(96, 90), 17, dim);
         kit::dropField(p, kChoice.area, kChoice.arrowLeft, m_pal);
         pictogramAppWindow(p, QRectF(art.left() + 24, art.top() + 34, 128, 100), m_pal);
         break;
     case DialogKind::MacroKey: {
-        kit::panel(p, Rect{14, 52, 200, 200}, m_pal);
+        kit::panel(p, Rect{14, kRepeatPanel.top, 200, kRepeatPanel.bottom}, m_pal);
         pictogramMacro(p, QPointF(107, 84), 34, dim);
         kit::dropField(p, kChoice.area, kChoice.arrowLeft, m_pal);
         kit::panel(p, kRepeatPanel, m_pal);
@@ -800,14 +800,14 @@ QImage SkinPainter::dialog(DialogKind kind) const
         break;
     }
     case DialogKind::DelayTime:
-        kit::panel(p, Rect{14, 52, 210, 200}, m_pal);
+        kit::panel(p, Rect{14, 52, 210, 178}, m_pal);
         pictogramClock(p, QPointF(112, 73), 9, dim, 1.6);
         kit::field(p, kDelayEntry);
         kit::glow(p, QPointF(art.center().x(), 126), 70, m_pal.accent, 40);
         pictogramClock(p, QPointF(art.center().x(), 132), 44, m_pal.accent, 3.0);
         break;
     case DialogKind::Skins:
-        kit::panel(p, Rect{8, 52, 186, 200}, m_pal);
+        kit::panel(p, Rect{8, 52, 186, 178}, m_pal);
         p.setPen(QPen(body::kFieldBorder, 1.0));
         p.setBrush(body::kFieldFill);
         p.drawRoundedRect(toRectF(kSkinsSwatch).adjusted(-2.5, -2.5, 2.5, 2.5), 3, 3);
