@@ -470,8 +470,8 @@ QImage SkinPainter::mainCanvas() const
 void SkinPainter::devicePicture(QPainter& p) const
 {
     const QRectF panelRect = toRectF(basic::kDevicePanel);
-    const double cx = panelRect.center().x();
-    const QRectF mouse(cx - 70, 262, 140, 242);
+    const double cx = panelRect.center().x() + 4;  // a little room for the side-button callouts
+    const QRectF mouse(cx - 66, 262, 132, 236);
 
     // Cable running up into the panel.
     p.save();
