@@ -1,0 +1,71 @@
+#pragma once
+// The 128-byte images the mouse plays macros from, kept in the twelve slots
+// of SettingsRecord::macroArea. A slot holds the loop count (two bytes, most
+// significant first) and from byte 2 the event entries: a press or release of
+// one key with the delay after it, two bytes when the delay is at most
+// 1,270 ms, four bytes above. Bytes after the last entry are zero.
+
+#include "macros/MacroStore.h"
+#include "settings/SettingsRecord.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qx17 {
+
+using MacroImage = std::span<std::uint8_t, kMacroImageSize>;
+
+// One event entry in its byte form.
+struct MacroEntry {
+    std::array<std::uint8_t, 4> bytes{};
+    std::size_t size = 0;  // 2 (short form) or 4 (long form)
+};
+
+// What a rebuild could not put into the images, so the caller can warn.
+struct MacroRebuildReport {
+    struct Overflow {
+        std::size_t slot;
+        std::string name;
+        std::size_t droppedEntries;
+    };
+    bool fileFound = false;
+    std::size_t slotsBuilt = 0;                  // macros that got a slot (at most 12)
+    std::vector<std::string> macrosWithoutSlot;  // listed macros after the twelfth
+    std::vector<Overflow> overflows;             // slots whose entries did not all fit
+
+    bool complete() const { return macrosWithoutSlot.empty() && overflows.empty(); }
+};
+
+class MacroImageBuilder {
+public:
+    static constexpr std::size_t kEventAreaStart = 2;
+    static constexpr int kLongestShortDelay = 1270;
+
+    // Rebuilds slot k from the k-th macro of record.ini, for the first twelve
+    // macros. Slots after the last macro keep their contents; with no file
+    // nothing changes. Entries that do not fit a slot are left out from the
+    // first one that does not fit.
+    static MacroRebuildReport rebuildAll(const MacroStore& store, SettingsRecord& record);
+
+    // Builds one image; returns how many event entries were left out because
+    // the event area was full.
+    static std::size_t buildImage(std::string_view loopText, std::int32_t itemCount,
+                                  const std::vector<std::string>& lines, MacroImage image);
+
+    // The entry of a press or release with the delay after it.
+    static MacroEntry encodeEntry(bool release, std::uint8_t keyCode, std::int32_t delayMs);
+
+    // The loop count a stored "MacroLoopTimes" text stands for: 1..65535, else 1.
+    static std::uint16_t loopCountOfText(std::string_view loopText);
+
+    // Slot operations; a slot number of 12 or more is ignored (reads give 0).
+    static void clearSlot(SettingsRecord& record, std::size_t slot);
+    static void setLoopCount(SettingsRecord& record, std::size_t slot, std::uint16_t loopCount);
+    static std::uint16_t loopCount(const SettingsRecord& record, std::size_t slot);
+};
+
+} // namespace qx17

@@ -1,0 +1,149 @@
+#include "macros/MacroStore.h"
+
+#include "common/NumberConversion.h"
+#include "macros/MacroLines.h"
+#include "settings/IniFile.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace qx17 {
+
+namespace {
+
+constexpr std::string_view kLoopKey = "MacroLoopTimes";
+constexpr std::string_view kCountKey = "ItemCount";
+
+std::string itemKey(std::size_t index) {
+    return "Item" + std::to_string(index);
+}
+
+// What a read into the fixed value buffer keeps of a value.
+std::string clipped(const std::string& value) {
+    return std::string{utf16Prefix(value, MacroStore::kValueLimit)};
+}
+
+std::string readLoop(const IniFile& ini, std::string_view name) {
+    return clipped(ini.read(name, kLoopKey));
+}
+
+std::int32_t readCount(const IniFile& ini, std::string_view name) {
+    return leadingNumber(clipped(ini.read(name, kCountKey)));
+}
+
+std::vector<std::string> readItems(const IniFile& ini, std::string_view name) {
+    const std::int32_t count = readCount(ini, name);
+    if (count <= 0) return {};
+    // Keys beyond the ones present would all read as empty lines.
+    const std::size_t n = std::min(static_cast<std::size_t>(count), ini.keyNames(name).size());
+    std::vector<std::string> lines;
+    lines.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) lines.push_back(clipped(ini.read(name, itemKey(i))));
+    return lines;
+}
+
+} // namespace
+
+MacroStore::MacroStore(std::filesystem::path recordIniPath) : m_path(std::move(recordIniPath)) {}
+
+bool MacroStore::fileExists() const {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(m_path, ignored);
+}
+
+Result<IniFile> MacroStore::load() const {
+    return IniFile::load(m_path);
+}
+
+std::vector<std::string> MacroStore::walkSectionList(const std::vector<std::string>& sectionNames) {
+    // Lay the names out as the list buffer holds them: a nonzero mark per
+    // character, a zero after each name, zeros after the last. A list too long
+    // for the buffer is cut, keeping its two closing zeros.
+    std::vector<std::uint8_t> buffer(kSectionListBuffer, 0);
+    std::vector<int> nameStartingAt(kSectionListBuffer, -1);
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < sectionNames.size() && pos + 2 < kSectionListBuffer; ++i) {
+        nameStartingAt[pos] = static_cast<int>(i);
+        const std::size_t units = utf16Length(sectionNames[i]);
+        for (std::size_t u = 0; u < units && pos + 2 < kSectionListBuffer; ++u) buffer[pos++] = 1;
+        ++pos;  // the name's terminating zero
+    }
+
+    std::vector<std::string> names;
+    if (buffer[0] == 0) return names;
+    std::size_t start = 0;
+    for (std::size_t p = 0; p < kListWalkLimit; ++p) {
+        if (buffer[p] != 0) continue;
+        if (nameStartingAt[start] >= 0) names.push_back(sectionNames[static_cast<std::size_t>(nameStartingAt[start])]);
+        if (buffer[p + 1] == 0) break;  // the extra zero: end of the list
+        start = p + 1;
+    }
+    return names;
+}
+
+std::vector<std::string> MacroStore::listMacros() const {
+    if (!fileExists()) return {};
+    auto ini = load();
+    if (!ini) return {};
+    return walkSectionList(ini->sectionNames());
+}
+
+std::string MacroStore::readLoopText(std::string_view name) const {
+    auto ini = load();
+    return ini ? readLoop(*ini, name) : std::string{};
+}
+
+std::int32_t MacroStore::readItemCount(std::string_view name) const {
+    auto ini = load();
+    return ini ? readCount(*ini, name) : 0;
+}
+
+std::vector<std::string> MacroStore::readLines(std::string_view name) const {
+    auto ini = load();
+    return ini ? readItems(*ini, name) : std::vector<std::string>{};
+}
+
+std::optional<std::vector<StoredMacro>> MacroStore::readAllMacros() const {
+    if (!fileExists()) return std::nullopt;
+    auto ini = load();
+    if (!ini) return std::nullopt;
+    std::vector<StoredMacro> macros;
+    for (std::string& name : walkSectionList(ini->sectionNames())) {
+        StoredMacro macro;
+        macro.loopText = readLoop(*ini, name);
+        macro.itemCount = readCount(*ini, name);
+        macro.lines = readItems(*ini, name);
+        macro.name = std::move(name);
+        macros.push_back(std::move(macro));
+    }
+    return macros;
+}
+
+Result<void> MacroStore::saveMacro(std::string_view name, std::string_view loopText,
+                                   const std::vector<std::string>& lines) {
+    auto ini = load();
+    if (!ini) return ini.error();
+    ini->removeSection(name);
+    ini->write(name, kLoopKey, loopText);
+    ini->write(name, kCountKey, std::to_string(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) ini->write(name, itemKey(i), lines[i]);
+    return ini->saveAs(m_path);
+}
+
+Result<void> MacroStore::writeLoopCount(std::string_view name, std::int32_t value) {
+    auto ini = load();
+    if (!ini) return ini.error();
+    const std::string text = std::to_string(value);
+    if (ini->value(name, kLoopKey) == text) return {};  // nothing to rewrite
+    ini->write(name, kLoopKey, text);
+    return ini->saveAs(m_path);
+}
+
+Result<void> MacroStore::deleteMacro(std::string_view name) {
+    auto ini = load();
+    if (!ini) return ini.error();
+    if (!ini->removeSection(name)) return {};
+    return ini->saveAs(m_path);
+}
+
+} // namespace qx17

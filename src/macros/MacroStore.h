@@ -1,0 +1,80 @@
+#pragma once
+// The macros kept by name in record.ini: one section per macro, in the order
+// of the sections, with "MacroLoopTimes", "ItemCount" and Item0, Item1, ...
+// The file is the state: every call reads it again and every change is written
+// at once (atomically), nothing is cached.
+
+#include "common/Result.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx17 {
+
+class IniFile;
+
+// One macro as the file holds it.
+struct StoredMacro {
+    std::string name;
+    std::string loopText;            // "MacroLoopTimes" as written
+    std::int32_t itemCount = 0;      // "ItemCount" converted
+    std::vector<std::string> lines;  // as readLines gives them
+};
+
+class MacroStore {
+public:
+    // The section-name list is read into a buffer of this many characters,
+    // but only the positions below kListWalkLimit are walked: a macro whose
+    // name ends further on is not listed.
+    static constexpr std::size_t kSectionListBuffer = 1024;
+    static constexpr std::size_t kListWalkLimit = 255;
+    // Every value is read into a buffer of 1,024 characters with its terminator.
+    static constexpr std::size_t kValueLimit = 1023;
+
+    explicit MacroStore(std::filesystem::path recordIniPath);
+
+    const std::filesystem::path& path() const { return m_path; }
+    bool fileExists() const;
+
+    // The macro names in file order (empty when the file is missing). A
+    // name is given whole, also when it is longer than 31 characters.
+    std::vector<std::string> listMacros() const;
+
+    // The "MacroLoopTimes" text, empty when absent.
+    std::string readLoopText(std::string_view name) const;
+    // The number in "ItemCount", 0 when absent.
+    std::int32_t readItemCount(std::string_view name) const;
+    // Item0 .. Item(n-1), a missing key as an empty line. n is "ItemCount",
+    // cut to the number of keys the section holds, so a damaged count cannot
+    // make up millions of empty lines.
+    std::vector<std::string> readLines(std::string_view name) const;
+
+    // Every listed macro with its keys, from one reading of the file;
+    // nullopt when the file does not exist.
+    std::optional<std::vector<StoredMacro>> readAllMacros() const;
+
+    // Removes the section and writes it again, which puts it at the end of the file.
+    Result<void> saveMacro(std::string_view name, std::string_view loopText,
+                           const std::vector<std::string>& lines);
+    // "MacroLoopTimes" only; creates the section when missing.
+    Result<void> writeLoopCount(std::string_view name, std::int32_t value);
+    Result<void> deleteMacro(std::string_view name);
+
+    // The walk over the section-name list, on the same layout the list has
+    // in its fixed buffer: each name followed by a zero, then one more zero,
+    // positions counted in 16-bit characters. Exposed for tests and for the
+    // macro-key dialog.
+    static std::vector<std::string> walkSectionList(const std::vector<std::string>& sectionNames);
+
+private:
+    Result<IniFile> load() const;
+
+    std::filesystem::path m_path;
+};
+
+} // namespace qx17
