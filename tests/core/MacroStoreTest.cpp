@@ -1,0 +1,164 @@
+#include "macros/MacroStore.h"
+
+#include "support/RecordIni.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace qx17 {
+namespace {
+
+using test::macroSection;
+using test::readTextFile;
+using test::writeTextFile;
+using Lines = std::vector<std::string>;
+
+const Lines kJumpLines{"A   Dn", "50 ms", "A   Up"};
+
+class MacroStoreTest : public ::testing::Test {
+protected:
+    test::TempDir m_dir;
+    MacroStore m_store{m_dir / "record.ini"};
+};
+
+TEST_F(MacroStoreTest, MissingFileHasNoMacros) {
+    EXPECT_FALSE(m_store.fileExists());
+    EXPECT_TRUE(m_store.listMacros().empty());
+    EXPECT_FALSE(m_store.readAllMacros().has_value());
+    EXPECT_EQ(m_store.readLoopText("Jump"), "");
+    EXPECT_TRUE(m_store.readLines("Jump").empty());
+}
+
+TEST_F(MacroStoreTest, SavedMacroIsWrittenKeyByKeyAndReadsBack) {
+    ASSERT_TRUE(m_store.saveMacro("Jump", "1", kJumpLines));
+
+    const std::string text = readTextFile(m_store.path());
+    const auto at = [&](std::string_view part) { return text.find(part); };
+    ASSERT_NE(at("[Jump]"), std::string::npos);
+    EXPECT_LT(at("[Jump]"), at("MacroLoopTimes=1"));
+    EXPECT_LT(at("MacroLoopTimes=1"), at("ItemCount=3"));
+    EXPECT_LT(at("ItemCount=3"), at("Item0=A   Dn"));
+    EXPECT_LT(at("Item0=A   Dn"), at("Item1=50 ms"));
+    EXPECT_LT(at("Item1=50 ms"), at("Item2=A   Up"));
+
+    EXPECT_EQ(m_store.listMacros(), Lines{"Jump"});
+    EXPECT_EQ(m_store.readLoopText("jump"), "1");  // names match in any letter case
+    EXPECT_EQ(m_store.readLines("JUMP"), kJumpLines);
+}
+
+TEST_F(MacroStoreTest, SavingMovesTheMacroToTheEnd) {
+    writeTextFile(m_store.path(), macroSection("A", "1", {"A   Dn"}) + macroSection("B", "2", {"B   Dn"}) +
+                                      macroSection("C", "3", {"C   Dn"}));
+    ASSERT_TRUE(m_store.saveMacro("a", "4", {"X   Dn", "50 ms", "X   Up"}));
+
+    const Lines names = m_store.listMacros();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "B");
+    EXPECT_EQ(names[1], "C");
+    EXPECT_TRUE(names[2] == "a" || names[2] == "A");
+    EXPECT_EQ(m_store.readLoopText("A"), "4");
+    EXPECT_EQ(m_store.readLines("A"), (Lines{"X   Dn", "50 ms", "X   Up"}));
+    EXPECT_EQ(m_store.readLines("B"), Lines{"B   Dn"});
+}
+
+TEST_F(MacroStoreTest, SavingFewerLinesLeavesNoOldItems) {
+    ASSERT_TRUE(m_store.saveMacro("M", "1", {"A   Dn", "50 ms", "A   Up", "50 ms", "B   Dn"}));
+    ASSERT_TRUE(m_store.saveMacro("M", "1", {"C   Dn"}));
+    EXPECT_EQ(readTextFile(m_store.path()).find("Item4"), std::string::npos);
+    EXPECT_EQ(m_store.readLines("M"), Lines{"C   Dn"});
+}
+
+TEST_F(MacroStoreTest, LoopCountWriteKeepsOtherKeysOrCreatesTheSection) {
+    writeTextFile(m_store.path(), macroSection("Jump", "1", kJumpLines));
+    ASSERT_TRUE(m_store.writeLoopCount("Jump", 7));
+    EXPECT_EQ(m_store.readLoopText("Jump"), "7");
+    EXPECT_EQ(m_store.readLines("Jump"), kJumpLines);
+
+    // A new macro's loop count is written before the macro itself: a section
+    // with the loop count alone is a macro without lines.
+    ASSERT_TRUE(m_store.writeLoopCount("Fresh", 3));
+    EXPECT_EQ(m_store.listMacros(), (Lines{"Jump", "Fresh"}));
+    EXPECT_EQ(m_store.readItemCount("Fresh"), 0);
+    EXPECT_TRUE(m_store.readLines("Fresh").empty());
+}
+
+TEST_F(MacroStoreTest, DeleteRemovesOnlyThatSection) {
+    writeTextFile(m_store.path(), macroSection("A", "1", {"A   Dn"}) + macroSection("B", "2", {"B   Dn"}));
+    ASSERT_TRUE(m_store.deleteMacro("a"));
+    EXPECT_EQ(m_store.listMacros(), Lines{"B"});
+    EXPECT_TRUE(m_store.deleteMacro("Nothing"));
+    EXPECT_EQ(m_store.listMacros(), Lines{"B"});
+}
+
+TEST_F(MacroStoreTest, DamagedItemCountReadsWhatIsThere) {
+    writeTextFile(m_store.path(),
+                  "[Few]\nItemCount=3\nItem0=A   Dn\nItem2=A   Up\n"
+                  "[Huge]\nItemCount=2000000000\nItem0=A   Dn\n"
+                  "[Negative]\nItemCount=-4\nItem0=A   Dn\n"
+                  "[Text]\nItemCount=2x\nItem0=A   Dn\nItem1=50 ms\nItem2=A   Up\n");
+    EXPECT_EQ(m_store.readLines("Few"), (Lines{"A   Dn", "", "A   Up"}));  // a missing key is an empty line
+    EXPECT_LE(m_store.readLines("Huge").size(), 2u);
+    EXPECT_EQ(m_store.readLines("Huge").at(0), "A   Dn");
+    EXPECT_TRUE(m_store.readLines("Negative").empty());
+    EXPECT_EQ(m_store.readLines("Text"), (Lines{"A   Dn", "50 ms"}));
+}
+
+TEST_F(MacroStoreTest, ValuesAreCutAtTheValueBuffer) {
+    const std::string longLine(1500, 'x');
+    writeTextFile(m_store.path(), macroSection("Long", "1", {longLine}));
+    EXPECT_EQ(m_store.readLines("Long").at(0), std::string(MacroStore::kValueLimit, 'x'));
+}
+
+// The list walk, on the layout the section-name list has in its buffer.
+TEST(MacroSectionWalk, StopsAtPosition255AndAtTheEndOfTheList) {
+    const auto names = [](std::size_t count, std::size_t length) {
+        Lines list;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string number = std::to_string(i);
+            list.push_back(std::string(length - number.size(), 'a') + number);
+        }
+        return list;
+    };
+
+    // Twelve names of 21 characters: 264 characters in all; the twelfth ends
+    // at position 263 and is not listed.
+    const Lines twelve = names(12, 21);
+    const Lines walked = MacroStore::walkSectionList(twelve);
+    EXPECT_EQ(walked, Lines(twelve.begin(), twelve.begin() + 11));
+
+    // A name whose terminator falls exactly on position 254 is still listed.
+    const Lines edge{std::string(254, 'a')};
+    EXPECT_EQ(MacroStore::walkSectionList(edge), edge);
+    EXPECT_TRUE(MacroStore::walkSectionList({std::string(255, 'a')}).empty());
+
+    // Names longer than 31 characters are given whole.
+    const Lines longNames{std::string(40, 'L'), "B"};
+    EXPECT_EQ(MacroStore::walkSectionList(longNames), longNames);
+
+    // Positions count 16-bit characters: 12 names of 21 Cyrillic letters behave
+    // like the Latin ones although they take twice the bytes.
+    Lines cyrillic;
+    for (int i = 0; i < 12; ++i) {
+        std::string name;
+        for (int c = 0; c < 20; ++c) name += "Ж";
+        cyrillic.push_back(name + std::string{char(0xD0), char(0x90 + i)});  // А, Б, В, ...
+    }
+    EXPECT_EQ(MacroStore::walkSectionList(cyrillic).size(), 11u);
+
+    // An empty section name looks like the end of the list.
+    EXPECT_TRUE(MacroStore::walkSectionList({"", "A"}).empty());
+    EXPECT_EQ(MacroStore::walkSectionList({"A", "", "B"}), Lines{"A"});
+
+    // A list far longer than the buffer is walked without reading past it.
+    EXPECT_EQ(MacroStore::walkSectionList(names(400, 5)).size(), 42u);  // 6 positions each
+}
+
+TEST_F(MacroStoreTest, ListingFollowsTheFileAndItsWalk) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += macroSection(std::string(20, 'm') + char('A' + i), "1", {});
+    writeTextFile(m_store.path(), text);
+    EXPECT_EQ(m_store.listMacros().size(), 11u);
+}
+
+} // namespace
+} // namespace qx17
