@@ -42,6 +42,11 @@ public:
     // included), 0 when nothing arrived within timeoutMs (negative = wait
     // without limit), -1 on an error such as a removed device.
     virtual int readInput(std::span<std::uint8_t> report, int timeoutMs) = 0;
+
+    // A file descriptor that polls readable while an input report waits (and
+    // hangs up when the device goes), so a reader can sleep in poll() next to
+    // its own wake-up descriptor; -1 when the backend has none.
+    virtual int inputDescriptor() const { return -1; }
 };
 
 } // namespace qx17

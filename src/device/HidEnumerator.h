@@ -23,6 +23,7 @@ struct HidCollectionInfo {
     std::string path;
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
+    std::uint16_t releaseNumber = 0;
     std::uint16_t usagePage = 0;
     std::uint16_t usage = 0;
     // Longest report of each kind in bytes, report ID byte included (as the
@@ -32,6 +33,8 @@ struct HidCollectionInfo {
     bool numberedReports = false;
     // The node carries other top-level collections too.
     bool sharedNode = false;
+    // Report IDs of this collection's input reports (0 when unnumbered).
+    std::vector<std::uint8_t> inputReportIds;
 
     bool operator==(const HidCollectionInfo&) const = default;
 };

@@ -21,7 +21,8 @@ class HotplugMonitor {
 public:
     virtual ~HotplugMonitor() = default;
 
-    // Readable while takeEvents() has something to give.
+    // Polls readable when notices may wait. takeEvents() may still give
+    // nothing: the system's notices about other devices are dropped there.
     virtual int descriptor() const = 0;
 
     // The notices that arrived, oldest first, without waiting. Notices of
@@ -29,8 +30,8 @@ public:
     virtual std::vector<HotplugEvent> takeEvents() = 0;
 };
 
-// Sleeps until the monitor has notices or timeoutMs passed (negative: no
-// limit). True when notices wait.
+// Sleeps until the monitor's descriptor polls readable or timeoutMs passed
+// (negative: no limit). True when it became readable.
 bool waitForHotplug(const HotplugMonitor& monitor, int timeoutMs);
 
 } // namespace qx17

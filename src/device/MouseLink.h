@@ -112,8 +112,13 @@ public:
     std::array<std::uint8_t, 4> sensorBytes() const { return m_sensorBytes; }
 
 private:
-    bool discoverAndProbe();
-    void notDetected();
+    // What the user was last told, so that the several nodes of one mouse
+    // coming or going one by one give one notice, not one each.
+    enum class Shown { Nothing, Detected, NotDetected, Problem };
+    enum class Outcome { NotFound, Absent, Present };
+
+    Outcome discoverAndProbe();
+    void tellAbsent(bool hide);
     void sensorExchange(bool setOption2Bit6);
     void startEventReader();
     void stopEventReader();
@@ -130,6 +135,7 @@ private:
     std::unique_ptr<NoticeHandoff> m_handoff;
     std::unique_ptr<EventReader> m_reader;
     LinkStatus m_status;
+    Shown m_shown = Shown::Nothing;
     std::array<std::uint8_t, 4> m_sensorBytes{};
 
     std::atomic<bool> m_present{false};

@@ -1,0 +1,75 @@
+#include "device/linux/HidapiEnumerator.h"
+
+#include "device/ReportDescriptor.h"
+#include "device/linux/HidapiChannel.h"
+#include "device/linux/HidrawChannel.h"
+#include "device/linux/HidrawNode.h"
+
+#include <hidapi/hidapi.h>
+
+#include <set>
+#include <unistd.h>
+
+namespace qx17::linuxhid {
+
+HidapiEnumerator::HidapiEnumerator(DebugLog& log) : m_log(log), m_initialised(hid_init() == 0) {}
+
+HidapiEnumerator::~HidapiEnumerator() {
+    if (m_initialised) hid_exit();
+}
+
+Result<std::vector<HidCollectionInfo>> HidapiEnumerator::enumerate(std::uint16_t vendorId, std::uint16_t productId) {
+    if (!m_initialised) return makeError(ErrorCode::Io, "The HID library could not be started.");
+    std::vector<HidCollectionInfo> collections;
+    hid_device_info* list = hid_enumerate(vendorId, productId);
+    // hidapi may list one node once per usage; each node is read once.
+    std::set<std::string> seen;
+    for (hid_device_info* device = list; device; device = device->next) {
+        if (!device->path || !seen.insert(device->path).second) continue;
+        HidCollectionInfo base;
+        base.path = device->path;
+        base.vendorId = device->vendor_id;
+        base.productId = device->product_id;
+        base.releaseNumber = device->release_number;
+
+        auto descriptor = readReportDescriptor(base.path);
+        auto parsed = descriptor ? parseReportDescriptor(*descriptor) : Result<ReportDescriptorInfo>(descriptor.error());
+        if (!parsed) {
+            // Without a descriptor the lengths are unknown: list the node
+            // with hidapi's usages and no reports, so it is seen but unused.
+            m_log.tracef("%s: %s\n", base.path.c_str(), parsed.error().message.c_str());
+            base.usagePage = device->usage_page;
+            base.usage = device->usage;
+            collections.push_back(base);
+            continue;
+        }
+        for (const TopLevelCollection& top : parsed->collections) {
+            HidCollectionInfo info = base;
+            info.usagePage = top.usagePage;
+            info.usage = top.usage;
+            info.lengths = top.lengths;
+            info.numberedReports = parsed->numberedReports;
+            info.sharedNode = parsed->collections.size() > 1;
+            info.inputReportIds = top.inputReportIds;
+            collections.push_back(std::move(info));
+        }
+    }
+    hid_free_enumeration(list);
+    return collections;
+}
+
+Result<std::unique_ptr<HidChannel>> HidapiEnumerator::open(const HidCollectionInfo& collection) {
+    // Opening the node ourselves first tells a missing permission apart from
+    // other failures, which hidapi reports only as text.
+    auto fd = openNode(collection.path);
+    if (!fd) return fd.error();
+    if (collection.lengths.feature == 0) {
+        return std::unique_ptr<HidChannel>(std::make_unique<HidrawChannel>(*fd, collection));
+    }
+    ::close(*fd);
+    hid_device* device = hid_open_path(collection.path.c_str());
+    if (!device) return makeError(ErrorCode::Io, "Cannot open " + collection.path + " through the HID library.");
+    return std::unique_ptr<HidChannel>(std::make_unique<HidapiChannel>(device, collection));
+}
+
+} // namespace qx17::linuxhid
