@@ -69,7 +69,8 @@ int HidrawChannel::readOnce(std::span<std::uint8_t> report) {
     const std::size_t room = m_numbered ? report.size() : report.size() - 1;
     const ssize_t got = ::read(m_fd, target, room);
     if (got < 0) return (errno == EAGAIN || errno == EINTR) ? 0 : -1;
-    if (got == 0) return 0;
+    // hidraw never gives an empty report; end of file means the node is gone.
+    if (got == 0) return -1;
     if (!m_numbered) report[0] = 0;
     return static_cast<int>(m_numbered ? got : got + 1);
 }
