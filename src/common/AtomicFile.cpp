@@ -18,7 +18,7 @@ Result<Bytes> readWholeFile(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        return makeError(err == ENOENT ? ErrorCode::NotFound : ErrorCode::Io, describe(path, "cannot open", err));
+        return Error{err == ENOENT ? ErrorCode::NotFound : ErrorCode::Io, describe(path, "cannot open", err), err};
     }
     Bytes bytes;
     std::uint8_t buffer[65536];
@@ -28,7 +28,7 @@ Result<Bytes> readWholeFile(const std::filesystem::path& path) {
             if (errno == EINTR) continue;
             const int err = errno;
             ::close(fd);
-            return makeError(ErrorCode::Io, describe(path, "cannot read", err));
+            return Error{ErrorCode::Io, describe(path, "cannot read", err), err};
         }
         if (n == 0) break;
         bytes.insert(bytes.end(), buffer, buffer + n);
@@ -43,7 +43,7 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, const void* 
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         const int err = errno;
-        return makeError(ErrorCode::Io, describe(path, "cannot create a temporary file for", err));
+        return Error{ErrorCode::Io, describe(path, "cannot create a temporary file for", err), err};
     }
     // Keep the permissions of the file we replace; new files get the usual 0644.
     struct stat st {};
@@ -58,19 +58,19 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, const void* 
             const int err = errno;
             ::close(fd);
             ::unlink(temp.c_str());
-            return makeError(ErrorCode::Io, describe(path, "cannot write", err));
+            return Error{ErrorCode::Io, describe(path, "cannot write", err), err};
         }
         written += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        return makeError(ErrorCode::Io, describe(path, "cannot flush", err));
+        return Error{ErrorCode::Io, describe(path, "cannot flush", err), err};
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        return makeError(ErrorCode::Io, describe(path, "cannot replace", err));
+        return Error{ErrorCode::Io, describe(path, "cannot replace", err), err};
     }
     return {};
 }

@@ -23,6 +23,7 @@ enum class ErrorCode {
 struct Error {
     ErrorCode code;
     std::string message;
+    int systemError = 0;  // the errno behind it, when there is one
 };
 
 template <typename T>

@@ -1,0 +1,68 @@
+#include "cli/CliCommon.h"
+
+#include "settings/ConfigFile.h"
+
+#include <CLI/CLI.hpp>
+
+namespace qx17::cli {
+
+namespace {
+// Message texts may end in a line break of their own; the CLI prints one line each.
+std::string_view withoutTrailingBreaks(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
+    return text;
+}
+} // namespace
+
+void addCommonOptions(CLI::App& command, CommonOptions& options) {
+    command.add_option("--config-dir", options.configDir,
+                       "Folder holding config.bin, str.ini and record.ini (set up when missing or empty)")
+        ->type_name("DIR");
+    command.add_flag("--debug", options.debug, "Print trace texts to stderr");
+}
+
+void StreamMessageSink::show(const Message& message) {
+    if (!message.caption.empty()) m_err << withoutTrailingBreaks(message.caption) << ": ";
+    m_err << withoutTrailingBreaks(message.text) << "\n";
+}
+
+void StreamDebugLog::write(std::string_view text) {
+    m_err << text;
+    if (text.empty() || text.back() != '\n') m_err << "\n";
+}
+
+CliContext::CliContext(const CommonOptions& options, CliStreams& streams)
+    : m_options(options), m_streams(streams), m_messages(streams.err), m_debugLog(streams.err) {}
+
+DebugLog& CliContext::log() { return m_options.debug ? static_cast<DebugLog&>(m_debugLog) : nullDebugLog(); }
+
+std::optional<AppPaths> CliContext::openSettingsFolder() {
+    std::optional<std::filesystem::path> chosen;
+    if (!m_options.configDir.empty()) chosen = std::filesystem::path(m_options.configDir);
+    auto paths = resolveAppPaths(currentPathInputs(chosen));
+    if (!paths) {
+        fail(kExitFile, paths.error().message);
+        return std::nullopt;
+    }
+    log().tracef("settings folder: %s", paths->settingsDir.c_str());
+    return *paths;
+}
+
+int CliContext::loadRecord(const AppPaths& paths, SettingsState& state) {
+    const ConfigLoad outcome = loadConfigFile(paths.configFile(), state, m_messages, log());
+    state.takeSnapshot();
+    switch (outcome) {
+    case ConfigLoad::Loaded:
+    case ConfigLoad::WrongSize: return kExitOk;
+    case ConfigLoad::Missing: return kExitFile;  // the program's own message was printed
+    case ConfigLoad::Unreadable: return fail(kExitFile, "cannot read " + paths.configFile().string());
+    }
+    return kExitFile;
+}
+
+int CliContext::fail(int status, std::string_view message) {
+    m_streams.err << "qx17ctl: " << message << "\n";
+    return status;
+}
+
+} // namespace qx17::cli

@@ -1,0 +1,74 @@
+#include "settings/AppPaths.h"
+
+#include "common/AtomicFile.h"
+#include "settings/FactorySettings.h"
+
+#include <cstdlib>
+
+namespace qx17 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isEmptyOrMissing(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) return true;
+    return fs::is_directory(dir, ec) && fs::is_empty(dir, ec);
+}
+
+Result<void> seed(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return makeError(ErrorCode::Io, "cannot create the settings folder " + dir.string() + ": " + ec.message());
+    if (auto written = writeFileAtomically(dir / "config.bin", factoryConfigFile()); !written) return written;
+    return writeFileAtomically(dir / "str.ini", factoryLabelFile());
+}
+
+} // namespace
+
+PathInputs currentPathInputs(std::optional<fs::path> configDirOverride) {
+    PathInputs inputs;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) inputs.executableDir = exe.parent_path();
+    inputs.configDirOverride = std::move(configDirOverride);
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) inputs.xdgConfigHome = xdg;
+    if (const char* home = std::getenv("HOME")) inputs.home = home;
+    inputs.dataDir = QX17_DATA_DIR;
+    return inputs;
+}
+
+Result<AppPaths> resolveAppPaths(const PathInputs& inputs) {
+    AppPaths paths;
+    std::error_code ec;
+
+    const fs::path besideExe = inputs.executableDir / "Skins";
+    paths.skinsDir = (!inputs.executableDir.empty() && fs::is_directory(besideExe, ec))
+                         ? besideExe
+                         : inputs.dataDir / "Skins";
+
+    if (inputs.configDirOverride) {
+        paths.settingsDir = *inputs.configDirOverride;
+    } else if (!inputs.executableDir.empty() && fs::is_regular_file(inputs.executableDir / "config.bin", ec)) {
+        paths.settingsDir = inputs.executableDir;
+        paths.portable = true;
+        return paths;
+    } else if (fs::path(inputs.xdgConfigHome).is_absolute()) {
+        // Relative values are to be ignored, as the base directory rules say.
+        paths.settingsDir = fs::path(inputs.xdgConfigHome) / "vortane";
+    } else if (!inputs.home.empty()) {
+        paths.settingsDir = fs::path(inputs.home) / ".config" / "vortane";
+    } else {
+        return makeError(ErrorCode::NotFound, "no settings folder: neither XDG_CONFIG_HOME nor HOME is set");
+    }
+
+    if (fs::exists(paths.settingsDir, ec) && !fs::is_directory(paths.settingsDir, ec))
+        return makeError(ErrorCode::BadFormat, paths.settingsDir.string() + " is not a folder");
+    if (isEmptyOrMissing(paths.settingsDir)) {
+        if (auto seeded = seed(paths.settingsDir); !seeded) return seeded.error();
+    }
+    return paths;
+}
+
+} // namespace qx17
