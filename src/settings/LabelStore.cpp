@@ -1,0 +1,56 @@
+#include "settings/LabelStore.h"
+
+namespace qx17 {
+
+std::string readLanguageCode(const IniFile& ini) { return ini.read(kSkinsSection, "Lan"); }
+
+Labels readLabels(const IniFile& ini, std::string_view languageSection) {
+    Labels labels;
+    for (std::size_t i = 0; i < kLabelCount; ++i) labels[i] = ini.read(languageSection, kLabelKeys[i]);
+    return labels;
+}
+
+SkinValues readSkinValues(const IniFile& ini) {
+    return SkinValues{ini.read(kSkinsSection, "Path"), ini.read(kSkinsSection, "RColor"),
+                      ini.read(kSkinsSection, "GColor"), ini.read(kSkinsSection, "BColor")};
+}
+
+void writeLabels(IniFile& ini, std::string_view languageSection, const Labels& labels) {
+    for (std::size_t i = 0; i < kLabelCount; ++i) ini.write(languageSection, kLabelKeys[i], labels[i]);
+}
+
+void writeSkinValues(IniFile& ini, const SkinValues& skin) {
+    ini.write(kSkinsSection, "RColor", skin.red);
+    ini.write(kSkinsSection, "GColor", skin.green);
+    ini.write(kSkinsSection, "BColor", skin.blue);
+    ini.write(kSkinsSection, "Path", skin.path);
+}
+
+IniFile LabelStore::read() const {
+    auto ini = IniFile::load(m_file);
+    return ini ? std::move(*ini) : IniFile();
+}
+
+std::string LabelStore::languageCode() const { return readLanguageCode(read()); }
+
+void LabelStore::load(std::string_view languageSection, Labels& labels, SkinValues& skin) const {
+    const IniFile ini = read();
+    labels = readLabels(ini, languageSection);
+    skin = readSkinValues(ini);
+}
+
+Result<void> LabelStore::saveLabels(std::string_view languageSection, const Labels& labels) const {
+    auto ini = IniFile::load(m_file);
+    if (!ini) return ini.error();  // never overwrite a file we could not read
+    writeLabels(*ini, languageSection, labels);
+    return ini->save();
+}
+
+Result<void> LabelStore::saveSkinValues(const SkinValues& skin) const {
+    auto ini = IniFile::load(m_file);
+    if (!ini) return ini.error();
+    writeSkinValues(*ini, skin);
+    return ini->save();
+}
+
+} // namespace qx17

@@ -1,0 +1,72 @@
+#pragma once
+// The button labels and skin values of str.ini. Each interface language keeps
+// its 24 labels in its own section ("Setting-EN" ...); section "Skins" holds
+// the language ("Lan"), the skin folder name ("Path") and the text colour
+// ("RColor", "GColor", "BColor", decimal).
+
+#include "common/Result.h"
+#include "settings/IniFile.h"
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qx17 {
+
+constexpr std::size_t kLabelCount = 24;  // 12 slots of two key configurations
+using Labels = std::array<std::string, kLabelCount>;
+
+// Key names in load and save order: key configuration 1 slots 0..11 are
+// "Item1".."Item12"; key configuration 2 runs in steps of ten, "Item13",
+// "Item23" .. "Item123".
+inline constexpr std::array<std::string_view, kLabelCount> kLabelKeys{
+    "Item1",  "Item2",  "Item3",  "Item4",  "Item5",  "Item6",   "Item7",   "Item8",
+    "Item9",  "Item10", "Item11", "Item12", "Item13", "Item23",  "Item33",  "Item43",
+    "Item53", "Item63", "Item73", "Item83", "Item93", "Item103", "Item113", "Item123",
+};
+
+// Position in Labels of a button slot (keyConfig 1 or 2, slot 0..11).
+constexpr std::size_t labelIndex(int keyConfig, int slot) {
+    return static_cast<std::size_t>((keyConfig == 2 ? 12 : 0) + slot);
+}
+
+inline constexpr std::string_view kSkinsSection = "Skins";
+
+// The "Skins" values as stored (texts; missing keys are empty).
+struct SkinValues {
+    std::string path;
+    std::string red;
+    std::string green;
+    std::string blue;
+};
+
+// In-memory forms, for callers that already hold the document.
+std::string readLanguageCode(const IniFile& ini);
+Labels readLabels(const IniFile& ini, std::string_view languageSection);
+SkinValues readSkinValues(const IniFile& ini);
+void writeLabels(IniFile& ini, std::string_view languageSection, const Labels& labels);
+void writeSkinValues(IniFile& ini, const SkinValues& skin);
+
+// str.ini on disk. Every save re-reads the file first, so edits made to other
+// sections in the meantime are kept.
+class LabelStore {
+public:
+    explicit LabelStore(std::filesystem::path file) : m_file(std::move(file)) {}
+
+    const std::filesystem::path& file() const { return m_file; }
+
+    // "Skins"/"Lan"; empty when the key or the file is missing or unreadable.
+    std::string languageCode() const;
+    // The 24 labels of the section, then the skin values.
+    void load(std::string_view languageSection, Labels& labels, SkinValues& skin) const;
+    Result<void> saveLabels(std::string_view languageSection, const Labels& labels) const;
+    Result<void> saveSkinValues(const SkinValues& skin) const;
+
+private:
+    IniFile read() const;
+    std::filesystem::path m_file;
+};
+
+} // namespace qx17
