@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,6 +39,16 @@ std::string profileText(const std::filesystem::path& ini, std::string_view key) 
 
 // A colour component as the profile functions read numbers: the leading
 // digits, 0 when there are none; clamped to a byte.
+bool isOpaque(const QImage& image) {
+    if (!image.hasAlphaChannel()) return true;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 255) return false;
+    }
+    return true;
+}
+
 int colourComponent(const std::string& text) {
     int value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -72,7 +84,11 @@ void CHidMouseDlg::initialise() {
     connect(&tray, &NotificationArea::activated, this, &CHidMouseDlg::showFromNotificationArea,
             Qt::UniqueConnection);
     connect(&tray, &NotificationArea::exitChosen, this, &CHidMouseDlg::exitProgram, Qt::UniqueConnection);
+    QElapsedTimer clock;
+    clock.start();
+    auto step = [&](const char* name) { m_context.log.tracef("start-up: %s at %lld ms\n", name, clock.elapsed()); };
     tray.addIcon();
+    step("tray icon");
 
     m_link = std::make_unique<MouseLink>(m_context.enumerator, m_context.sleeper,
                                          static_cast<MouseLinkListener&>(*this), m_context.log);
@@ -82,10 +98,14 @@ void CHidMouseDlg::initialise() {
         connect(m_hotplugNotifier, &QSocketNotifier::activated, this, &CHidMouseDlg::onHotplug);
     }
 
+    step("mouse probed");
+
     loadSettings();
     loadLanguage();
     loadLabelsAndSkin();
+    step("settings, language, labels");
     loadPicture();
+    step("background");
     m_initialised = true;
 
     // Notices of the start (detected / not detected) wait for the language.
@@ -93,6 +113,7 @@ void CHidMouseDlg::initialise() {
 
     rebuildHoverButtons();
     if (mousePresent()) showBasicPage();
+    step("first page");
 }
 
 void CHidMouseDlg::loadSettings() {
@@ -130,13 +151,30 @@ void CHidMouseDlg::loadLabelsAndSkin() {
 }
 
 void CHidMouseDlg::loadPicture() {
+    // The window takes the size of the skin's background. The picture itself
+    // is decoded when first needed: when a page is drawn over all of it at
+    // once, it is never needed at all.
+    QImageReader reader(m_style.images.pathOf(QStringLiteral("/main.png")));
+    m_canvasSize = reader.size();
+    m_context.log.tracef("skin %s, background %dx%d\n", qPrintable(m_style.images.skinDir()), m_canvasSize.width(),
+                         m_canvasSize.height());
+    setFixedSize(std::max(1, m_canvasSize.width()), std::max(1, m_canvasSize.height()));
+    m_canvasReady = !m_canvasSize.isValid();
+}
+
+void CHidMouseDlg::prepareCanvas(const QImage* cover) {
+    if (m_canvasReady) return;
+    m_canvasReady = true;
+    const bool covered = cover && !cover->isNull() && cover->width() >= m_canvasSize.width() &&
+                         cover->height() >= m_canvasSize.height() && isOpaque(*cover);
+    if (covered) {
+        m_canvas = QImage(m_canvasSize, QImage::Format_RGB32);
+        return;
+    }
     // The canvas holds the whole current picture of the window; the screen is
     // refreshed only from it.
     m_canvas = decodeSkinImage(m_style.images.pathOf(QStringLiteral("/main.png")));
     if (!m_canvas.isNull()) m_canvas = m_canvas.convertToFormat(QImage::Format_RGB32);
-    m_context.log.tracef("skin %s, background %dx%d\n", qPrintable(m_style.images.skinDir()), m_canvas.width(),
-                         m_canvas.height());
-    setFixedSize(std::max(1, m_canvas.width()), std::max(1, m_canvas.height()));
 }
 
 bool CHidMouseDlg::mousePresent() const { return m_link && m_link->present(); }
@@ -215,6 +253,7 @@ bool CHidMouseDlg::eventFilter(QObject* watched, QEvent* event) {
 // Drawing
 
 void CHidMouseDlg::paintEvent(QPaintEvent* event) {
+    prepareCanvas(nullptr);
     QPainter painter(this);
     if (m_canvas.isNull()) {
         painter.fillRect(rect(), Qt::black);
@@ -228,6 +267,7 @@ void CHidMouseDlg::paintEvent(QPaintEvent* event) {
 }
 
 void CHidMouseDlg::repaintThroughCanvas(const std::function<void(CMemDC&)>& draw) {
+    prepareCanvas(nullptr);
     CMemDC dc(*this, m_canvas);
     if (dc.painter()) draw(dc);
 }
@@ -276,6 +316,7 @@ void CHidMouseDlg::showPage(MainPage& page) {
     m_page = &page;
     m_currentPage = page.number();
     rebuildHoverButtons();
+    prepareCanvas(&m_style.images.image(page.backgroundImage()));
     repaintThroughCanvas([&](CMemDC& dc) {
         DrawPngQuiet(&dc, m_style.images, page.backgroundImage(), 0, 0);
         for (const SkinButton& button : globalButtons()) drawSkinButton(dc, m_style, button, false);

@@ -101,6 +101,8 @@ private:
     void loadLanguage();
     void loadLabelsAndSkin();
     void loadPicture();
+    // Makes the canvas exist; `cover` is the page background about to be drawn over it.
+    void prepareCanvas(const QImage* cover);
 
     void showPage(MainPage& page);
     void redrawCurrentPage();
@@ -123,6 +125,8 @@ private:
     SkinStyle m_style;
     QString m_skinName;
     QImage m_canvas;
+    QSize m_canvasSize;
+    bool m_canvasReady = false;
 
     std::unique_ptr<MouseLink> m_link;
     QSocketNotifier* m_hotplugNotifier = nullptr;

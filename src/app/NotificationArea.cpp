@@ -3,6 +3,8 @@
 #include "app/DesktopNotifier.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -19,8 +21,15 @@ namespace {
 // them; they stay at least this long.
 constexpr int kMinimumBalloonMs = 4000;
 
-// The program's icon: a dark mouse with a glowing wheel, drawn once.
+// The program's icon: the painted one beside the program or in the icon
+// theme, else a plain drawn mouse.
 QIcon programIcon() {
+    QIcon icon;
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/icons/vortane-%1.png");
+    for (const int size : {22, 64})
+        if (QFileInfo::exists(beside.arg(size))) icon.addFile(beside.arg(size), QSize(size, size));
+    if (icon.isNull()) icon = QIcon::fromTheme(QStringLiteral("vortane"));
+    if (!icon.isNull()) return icon;
     QPixmap pixmap(64, 64);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

@@ -8,6 +8,7 @@
 #include "ui/qt/SkinText.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -147,8 +148,14 @@ TEST(SkinFontsTest, FacesAndSizesByLanguage) {
         EXPECT_EQ(fonts.normal.families().value(0), c.normalFace);
         EXPECT_EQ(fonts.normal.families().value(1), c.fallbackFace);
         EXPECT_EQ(fonts.title.families().value(0), c.titleFace);
-        EXPECT_EQ(fonts.normal.pixelSize(), c.normalPx);
-        EXPECT_EQ(fonts.title.pixelSize(), 18);
+        // Cell heights: the lines fit, one pixel more of em would not.
+        for (const auto& [font, cell] : {std::pair{fonts.normal, c.normalPx}, std::pair{fonts.title, 18}}) {
+            const QFontMetrics metrics(font);
+            EXPECT_LE(metrics.ascent() + metrics.descent(), cell);
+            QFont bigger = font;
+            bigger.setPixelSize(font.pixelSize() + 1);
+            EXPECT_GT(QFontMetrics(bigger).ascent() + QFontMetrics(bigger).descent(), cell);
+        }
         EXPECT_EQ(fonts.title.weight(), QFont::Bold);
         EXPECT_EQ(fonts.normal.weight(), QFont::Normal);
     }

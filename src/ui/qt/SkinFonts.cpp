@@ -1,16 +1,24 @@
 #include "ui/qt/SkinFonts.h"
 
+#include <QFontMetrics>
 #include <QStringList>
 
 namespace qx17 {
 namespace {
 
-QFont makeFont(const QStringList& families, int pixelSize, QFont::Weight weight) {
+// The heights of the interface fonts are cell heights (ascent plus descent,
+// as the classic font APIs count them), while Qt sizes fonts by their em: take
+// the largest em whose lines fit the cell.
+QFont makeFont(const QStringList& families, int cellHeight, QFont::Weight weight) {
     QFont font;
     font.setFamilies(families);
-    font.setPixelSize(pixelSize);
     font.setWeight(weight);
     font.setStyleHint(QFont::SansSerif);
+    for (int em = cellHeight; em > 1; --em) {
+        font.setPixelSize(em);
+        const QFontMetrics metrics(font);
+        if (metrics.ascent() + metrics.descent() <= cellHeight) break;
+    }
     return font;
 }
 
