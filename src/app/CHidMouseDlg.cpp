@@ -2,6 +2,8 @@
 
 #include "app/NotificationArea.h"
 #include "device/Notice.h"
+#include "device/SettingsDownload.h"
+#include "settings/ConfigFile.h"
 #include "settings/IniFile.h"
 #include "ui/qt/AdvancedPage.h"
 #include "ui/qt/BasicPage.h"
@@ -117,7 +119,8 @@ void CHidMouseDlg::initialise() {
 }
 
 void CHidMouseDlg::loadSettings() {
-    // config.bin: the settings file loader fills the record; Cancel returns here.
+    loadConfigFile(m_context.configDir / kConfigFileName, m_settings, m_context.messages, m_context.log);
+    // Cancel returns to the state loaded here until the first OK or Apply.
     m_settings.takeSnapshot();
 }
 
@@ -443,6 +446,17 @@ void CHidMouseDlg::onApply() { applySettings(); }
 bool CHidMouseDlg::applySettings() {
     if (!mousePresent()) return false;
     // The download sends every setting and stores config.bin and the labels.
+    DownloadSaves saves;
+    saves.saveSettings = [this](const SettingsRecord& record) {
+        return saveConfigFile(m_context.configDir / kConfigFileName, record, m_context.messages, m_context.log);
+    };
+    auto result = downloadSettings(m_link->protocol(), m_settings.record,
+                                   static_cast<std::uint8_t>(m_link->sensorType()), m_deviceImage, saves,
+                                   m_context.log);
+    if (!result) {
+        m_context.log.tracef("download: %s\n", result.error().message.c_str());
+        return false;
+    }
     m_settings.takeSnapshot();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "common/DebugLog.h"
 #include "common/MessageSink.h"
 #include "common/Sleeper.h"
+#include "device/DeviceImage.h"
 #include "device/MouseLink.h"
 #include "settings/SettingsRecord.h"
 #include "ui/qt/MainPage.h"
@@ -129,6 +130,7 @@ private:
     bool m_canvasReady = false;
 
     std::unique_ptr<MouseLink> m_link;
+    DeviceImage m_deviceImage;  // the download's buffers, kept between runs
     QSocketNotifier* m_hotplugNotifier = nullptr;
 
     std::unique_ptr<MainPage> m_basicPage;
