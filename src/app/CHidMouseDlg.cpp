@@ -4,7 +4,7 @@
 #include "device/Notice.h"
 #include "device/SettingsDownload.h"
 #include "settings/ConfigFile.h"
-#include "settings/IniFile.h"
+#include "buttons/ButtonLabels.h"
 #include "ui/qt/AdvancedPage.h"
 #include "ui/qt/BasicPage.h"
 #include "ui/qt/CMemDC.h"
@@ -35,12 +35,6 @@ namespace {
 
 constexpr int kHoverTimeMs = 10;
 
-std::string profileText(const std::filesystem::path& ini, std::string_view key) {
-    return readProfileString(ini, "Skins", key);
-}
-
-// A colour component as the profile functions read numbers: the leading
-// digits, 0 when there are none; clamped to a byte.
 bool isOpaque(const QImage& image) {
     if (!image.hasAlphaChannel()) return true;
     for (int y = 0; y < image.height(); ++y) {
@@ -60,7 +54,7 @@ int colourComponent(const std::string& text) {
 } // namespace
 
 CHidMouseDlg::CHidMouseDlg(MainWindowContext context, QWidget* parent)
-    : QWidget(parent), m_context(std::move(context)) {
+    : QWidget(parent), m_context(std::move(context)), m_labelStore(m_context.configDir / "str.ini") {
     Qt::WindowFlags flags = Qt::FramelessWindowHint;
     // With a notification area the window has no task-bar button; without one
     // it needs it, or a hidden window could not be brought back.
@@ -125,32 +119,39 @@ void CHidMouseDlg::loadSettings() {
 }
 
 void CHidMouseDlg::loadLanguage() {
-    const auto strIni = m_context.configDir / "str.ini";
-    m_style.language = languageFromCode(profileText(strIni, "Lan"));
+    m_style.language = languageFromCode(m_labelStore.languageCode());
     m_style.texts = &uiTexts(m_style.language);
     m_style.fonts = skinFontsFor(m_style.language);
     m_context.notificationArea.setExitText(qs(m_style.texts->exit));
 }
 
 void CHidMouseDlg::loadLabelsAndSkin() {
-    const auto strIni = m_context.configDir / "str.ini";
-    m_skinName = QString::fromStdString(profileText(strIni, "Path"));
+    SkinValues skin;
+    m_labelStore.load(m_style.texts->languageSection, m_labels, skin);
+    m_skinName = QString::fromStdString(skin.path);
     // A configuration without a skin choice uses the skin that comes with the program.
     if (m_skinName.isEmpty()) m_skinName = QStringLiteral("Default");
     m_style.images.setSkinDir(QString::fromStdString((m_context.skinsRoot / m_skinName.toStdString()).string()));
-
-    const IniFile ini = [&] {
-        auto loaded = IniFile::load(strIni);
-        return loaded ? std::move(*loaded) : IniFile();
-    }();
-    const auto red = ini.value("Skins", "RColor");
-    const auto green = ini.value("Skins", "GColor");
-    const auto blue = ini.value("Skins", "BColor");
     // Without any colour stored the skin keeps its default text colour
     // instead of black, which would not show on a dark skin.
-    if (red || green || blue)
-        m_style.textColor = QColor(colourComponent(red.value_or("")), colourComponent(green.value_or("")),
-                                   colourComponent(blue.value_or("")));
+    if (!skin.red.empty() || !skin.green.empty() || !skin.blue.empty())
+        m_style.textColor =
+            QColor(colourComponent(skin.red), colourComponent(skin.green), colourComponent(skin.blue));
+}
+
+void CHidMouseDlg::reloadLabels() {
+    SkinValues ignored;
+    m_labelStore.load(m_style.texts->languageSection, m_labels, ignored);
+}
+
+void CHidMouseDlg::writeDefaultLabels() {
+    const auto defaults = defaultButtonLabels(*m_style.texts);
+    for (std::size_t slot = 0; slot < kButtonSlots; ++slot) {
+        m_labels[labelIndex(1, static_cast<int>(slot))] = std::string(defaults[slot]);
+        m_labels[labelIndex(2, static_cast<int>(slot))] = std::string(defaults[slot]);
+    }
+    if (auto saved = m_labelStore.saveLabels(m_style.texts->languageSection, m_labels); !saved)
+        m_context.log.tracef("labels not saved: %s\n", saved.error().message.c_str());
 }
 
 void CHidMouseDlg::loadPicture() {
@@ -303,8 +304,10 @@ void CHidMouseDlg::showBasicPage() {
     if (!m_basicInitialised) {
         m_basicInitialised = true;
         // First showing: the mouse's sensor settings are read (for the DPI
-        // scale) and sent back.
+        // scale) and sent back; until the first OK or Apply the labels are
+        // the language's defaults.
         if (m_link) m_link->exchangeSensor();
+        if (m_settings.firstRunFlag == 0) writeDefaultLabels();
     }
     showPage(*m_basicPage);
 }
@@ -336,10 +339,12 @@ void CHidMouseDlg::redrawCurrentPage() {
     if (m_page) m_page->destroyControls();
     m_currentPage = 0;
     m_page = nullptr;
-    if (page == m_basicPage.get())
+    if (page == m_basicPage.get()) {
+        reloadLabels();
         showBasicPage();
-    else
+    } else {
         showAdvancedPage();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -449,6 +454,9 @@ bool CHidMouseDlg::applySettings() {
     DownloadSaves saves;
     saves.saveSettings = [this](const SettingsRecord& record) {
         return saveConfigFile(m_context.configDir / kConfigFileName, record, m_context.messages, m_context.log);
+    };
+    saves.saveLabels = [this](const SettingsRecord&) {
+        return m_labelStore.saveLabels(m_style.texts->languageSection, m_labels).ok();
     };
     auto result = downloadSettings(m_link->protocol(), m_settings.record,
                                    static_cast<std::uint8_t>(m_link->sensorType()), m_deviceImage, saves,

@@ -10,6 +10,7 @@
 #include "common/Sleeper.h"
 #include "device/DeviceImage.h"
 #include "device/MouseLink.h"
+#include "settings/LabelStore.h"
 #include "settings/SettingsRecord.h"
 #include "ui/qt/MainPage.h"
 #include "ui/qt/SkinStyle.h"
@@ -65,6 +66,7 @@ public:
     int currentPage() const { return m_currentPage; }
 
     const QImage& canvas() const { return m_canvas; }
+    const Labels& labels() const { return m_labels; }
     bool mousePresent() const;
     bool redrawPending() const { return m_redrawPending; }
     MouseLink* mouseLink() { return m_link.get(); }
@@ -102,6 +104,8 @@ private:
     void loadLanguage();
     void loadLabelsAndSkin();
     void loadPicture();
+    void reloadLabels();
+    void writeDefaultLabels();
     // Makes the canvas exist; `cover` is the page background about to be drawn over it.
     void prepareCanvas(const QImage* cover);
 
@@ -123,6 +127,8 @@ private:
 
     MainWindowContext m_context;
     SettingsState m_settings;
+    LabelStore m_labelStore;
+    Labels m_labels;
     SkinStyle m_style;
     QString m_skinName;
     QImage m_canvas;
