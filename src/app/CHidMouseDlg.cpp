@@ -413,6 +413,7 @@ void CHidMouseDlg::mousePressEvent(QMouseEvent* event) {
     // to the page and to the window drag.
     if (kOk.contains(point)) onOk();
     if (kApply.contains(point)) onApply();
+    if (kSkins.contains(point)) openSkinDialog();
     if (kHide.contains(point)) {
         hideWindow();
         return;
@@ -466,7 +467,15 @@ bool CHidMouseDlg::applySettings() {
         return false;
     }
     m_settings.takeSnapshot();
+    // The desktop's pointer settings are applied here too, once they have a page.
     return true;
+}
+
+void CHidMouseDlg::openSkinDialog() {
+    // The skin dialog plugs in here: on OK it changes the skin folder
+    // (m_style.images.setSkinDir), the text colour and the name, stores them
+    // and redraws the current page in full (redrawCurrentPage()).
+    m_context.log.tracef("skin dialog\n");
 }
 
 void CHidMouseDlg::onCancel() {

@@ -120,6 +120,7 @@ private:
     void onOk();
     void onApply();
     void onCancel();
+    void openSkinDialog();
     bool applySettings();
     void openWebAddress();
     void exitProgram();
