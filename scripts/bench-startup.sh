@@ -49,6 +49,19 @@ printf 'start-up to window shown (%d runs): median %d.%03d ms, min %d.%03d ms, m
   "$runs" $((median / 1000)) $((median % 1000)) $((sorted[0] / 1000)) $((sorted[0] % 1000)) \
   $((sorted[-1] / 1000)) $((sorted[-1] % 1000))
 printf 'peak resident memory: %d kB (%d MB)\n' "$rss" $((rss / 1024))
+
+# Idle: once started, the program must sleep until something happens (no
+# periodic timers or polling). Count its system calls over five quiet seconds.
+if command -v strace >/dev/null; then
+  "${as_user[@]}" env HOME="$HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" DISPLAY="$DISPLAY" \
+    "$bin" --simulate --config-dir "$work/config" &
+  pid=$!
+  sleep 2
+  calls=$( (timeout -s INT 5 strace -f -c -p "$pid" 2>&1 || true) | awk '$NF == "total" {print $4}')
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  printf 'system calls while idle for 5 s: %s\n' "${calls:-unknown (strace could not attach)}"
+fi
 INNER
 chmod 755 "$work/measure.sh"
 
