@@ -22,6 +22,8 @@ struct ReportLengths {
     std::uint16_t feature = 0;
     std::uint16_t input = 0;
     std::uint16_t output = 0;
+
+    bool operator==(const ReportLengths&) const = default;
 };
 
 class HidChannel {

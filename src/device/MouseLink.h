@@ -91,6 +91,10 @@ public:
     // send the four bytes back with SetSensor. False when no mouse is present.
     bool exchangeSensor();
 
+    // GetSensor alone, for display: remembers the sensor type and returns the
+    // four bytes; nothing when no mouse is present or it did not answer.
+    std::optional<std::array<std::uint8_t, 4>> readSensor();
+
     // Runs on the user-interface thread after noticePending(): delivers the
     // waiting notice to the listener and releases the event reader.
     void deliverPendingNotices();
@@ -120,6 +124,7 @@ private:
     Outcome discoverAndProbe();
     void tellAbsent(bool hide);
     void sensorExchange(bool setOption2Bit6);
+    std::optional<std::array<std::uint8_t, 4>> getSensor();
     void startEventReader();
     void stopEventReader();
     void closeChannels();

@@ -58,8 +58,8 @@ MouseMemory SimulatedMouse::factoryMemory(std::uint8_t sensorType) {
 
 bool SimulatedMouse::beginExchange() {
     if (m_exchangesLeft == 0) {
-        m_plugged = false;
         m_exchangesLeft = -1;
+        setPlugged(false);
     }
     if (m_exchangesLeft > 0) --m_exchangesLeft;
     return m_plugged;

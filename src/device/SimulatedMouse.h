@@ -4,10 +4,9 @@
 // the traffic and can misbehave on request. Used by tests, benchmarks and
 // `qx17ctl --simulate`.
 //
-// Only the configuration collection exists so far (configChannel()). The
-// event collection, event reports, plug and unplug notices and report
-// descriptors belong next to it: add an eventChannel() beside configChannel()
-// and keep the shared plug state in this class.
+// This class is the configuration collection (configChannel()) and holds the
+// plug state; SimulatedDevice adds the event collection, event reports, the
+// report descriptors and plug and unplug notices around it.
 
 #include "device/CommandFrame.h"
 #include "device/HidChannel.h"
@@ -16,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -95,12 +95,12 @@ public:
     void clearTraffic() { m_traffic.clear(); }
 
     // Faults.
-    void unplug() { m_plugged = false; }
+    void unplug() { setPlugged(false); }
     void plug() {
-        m_plugged = true;
         m_pendingReply.reset();
         m_pendingWrite.reset();
         m_inputQueue.clear();
+        setPlugged(true);
     }
     bool plugged() const { return m_plugged; }
     // Counting from now, the mouse goes away after `exchanges` more channel calls.
@@ -109,6 +109,10 @@ public:
     // Every input report delivers only its first `bytes` bytes (report ID
     // included); 0 switches short reads off.
     void shortenInputReports(int bytes) { m_shortInputBytes = bytes; }
+
+    // Told of every change of the plug state (unplugAfter included), on the
+    // thread that made it.
+    void setPlugObserver(std::function<void(bool plugged)> observer) { m_plugObserver = std::move(observer); }
 
 private:
     class ConfigChannel;
@@ -124,6 +128,11 @@ private:
     };
 
     bool beginExchange();  // false once unplugged (counts down unplugAfter)
+    void setPlugged(bool plugged) {
+        if (plugged == m_plugged) return;
+        m_plugged = plugged;
+        if (m_plugObserver) m_plugObserver(plugged);
+    }
     void record(WireExchange::Kind kind, std::span<const std::uint8_t> report, bool ok);
 
     bool onSetFeature(std::span<const std::uint8_t> report);
@@ -141,6 +150,7 @@ private:
     std::unique_ptr<ConfigChannel> m_configChannel;
     std::vector<WireExchange> m_traffic;
     bool m_plugged = true;
+    std::function<void(bool)> m_plugObserver;
     int m_exchangesLeft = -1;
     int m_shortInputBytes = 0;
     std::vector<BadReplyHeader> m_badHeaders;
