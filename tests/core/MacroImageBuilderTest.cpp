@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sstream>
 #include <vector>
 
 namespace qx17 {
@@ -206,6 +208,30 @@ TEST_F(MacroRebuildTest, ReportsTheMacrosThatDidNotFit) {
     EXPECT_EQ(report.overflows[0].slot, 1u);
     EXPECT_EQ(report.overflows[0].name, "Long");
     EXPECT_EQ(report.overflows[0].droppedEntries, 7u);
+}
+
+// A record.ini with the cases that matter side by side, against images
+// worked out by hand (tests/data/macros/images.txt, one slot per line).
+TEST(MacroImageGolden, RecordIniGivesTheExpectedSlots) {
+    const std::filesystem::path data = QX17_TEST_DATA_DIR "/macros";
+    SettingsRecord record = zeroRecord();
+    const MacroRebuildReport report = MacroImageBuilder::rebuildAll(MacroStore{data / "record.ini"}, record);
+    EXPECT_EQ(report.slotsBuilt, 7u);
+    ASSERT_EQ(report.overflows.size(), 1u);
+    EXPECT_EQ(report.overflows[0].name, "Full");
+
+    std::istringstream expected(test::readTextFile(data / "images.txt"));
+    std::string line;
+    for (std::size_t slot = 0; slot < kMacroSlots; ++slot) {
+        ASSERT_TRUE(std::getline(expected, line));
+        std::string actual;
+        for (std::size_t i = 0; i < kMacroImageSize; ++i) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, i ? " %02X" : "%02X", record.macroImage(slot)[i]);
+            actual += hex;
+        }
+        EXPECT_EQ(actual, line) << "slot " << slot;
+    }
 }
 
 } // namespace
