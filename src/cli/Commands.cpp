@@ -7,6 +7,7 @@ namespace qx17::cli {
 std::span<const CommandRegistration> allCommands() {
     static constexpr std::array kCommands{
         &registerShowCommand,
+        &registerMacroCommand,
     };
     return kCommands;
 }

@@ -9,6 +9,7 @@
 namespace qx17::cli {
 
 void registerShowCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
+void registerMacroCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
 
 std::span<const CommandRegistration> allCommands();
 
