@@ -57,7 +57,10 @@ if command -v strace >/dev/null; then
     "$bin" --simulate --config-dir "$work/config" &
   pid=$!
   sleep 2
-  calls=$( (timeout -s INT 5 strace -f -c -p "$pid" 2>&1 || true) | awk '$NF == "total" {print $4}')
+  trace=$(timeout -s INT 5 strace -f -c -p "$pid" 2>&1 || true)
+  calls=$(awk '$NF == "total" {print $4}' <<<"$trace")
+  # strace prints no table at all when nothing was called.
+  if [ -z "$calls" ] && grep -q attached <<<"$trace"; then calls=0; fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   printf 'system calls while idle for 5 s: %s\n' "${calls:-unknown (strace could not attach)}"
