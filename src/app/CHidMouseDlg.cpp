@@ -146,10 +146,15 @@ void CHidMouseDlg::reloadLabels() {
 
 void CHidMouseDlg::writeDefaultLabels() {
     const auto defaults = defaultButtonLabels(*m_style.texts);
+    Labels labels;
     for (std::size_t slot = 0; slot < kButtonSlots; ++slot) {
-        m_labels[labelIndex(1, static_cast<int>(slot))] = std::string(defaults[slot]);
-        m_labels[labelIndex(2, static_cast<int>(slot))] = std::string(defaults[slot]);
+        labels[labelIndex(1, static_cast<int>(slot))] = std::string(defaults[slot]);
+        labels[labelIndex(2, static_cast<int>(slot))] = std::string(defaults[slot]);
     }
+    // Until the first OK every start lands here; a file that already holds
+    // the defaults is left alone.
+    if (labels == m_labels) return;
+    m_labels = labels;
     if (auto saved = m_labelStore.saveLabels(m_style.texts->languageSection, m_labels); !saved)
         m_context.log.tracef("labels not saved: %s\n", saved.error().message.c_str());
 }
