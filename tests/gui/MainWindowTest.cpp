@@ -44,7 +44,7 @@ QPoint inside(const Region& region) { return {region.left + 2, region.top + 2}; 
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void start(bool plugged = true, const char* language = "EN") {
+    void start(bool plugged = true, const char* language = "EN", bool trayPresent = true) {
         test::writeTestSkin(m_dir / "Skins");
         std::filesystem::create_directories(m_dir / "config");
         // A settings folder as a first start leaves it.
@@ -58,7 +58,7 @@ protected:
             unplugMouse();
             m_backends.monitor->takeEvents();  // the mouse was never there for this program
         }
-        m_tray = std::make_unique<NotificationArea>(true, false);
+        m_tray = std::make_unique<NotificationArea>(trayPresent, false);
         QObject::connect(m_tray.get(), &NotificationArea::balloonShown,
                          [this](const QString& title, const QString& text, int timeoutMs) {
                              m_balloons.push_back({title, text, timeoutMs});
@@ -231,6 +231,18 @@ TEST_F(MainWindowTest, UnplugHidesTheWindowWithTheNotice) {
     EXPECT_EQ(m_balloons, std::vector<Shown>{kNotDetected});
 }
 
+TEST_F(MainWindowTest, SwitchesMadeOnTheMouseBecomeNotices) {
+    start();
+    m_balloons.clear();
+    m_backends.simulated->pressSwitch({kNoticeKeyMatrix, 2});
+    m_backends.simulated->pressSwitch({kNoticeKeyMatrix, 3});  // no such matrix: nothing shown
+    m_backends.simulated->pressSwitch({kNoticeReportRate, 8});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_balloons.size() >= 2; }, 3000));
+    QTest::qWait(50);
+    EXPECT_EQ(m_balloons, (std::vector<Shown>{{"Info", "Switch to key matrix 2", 5000},
+                                              {"Info", "Switch report rate into 125HZ", 5000}}));
+}
+
 TEST_F(MainWindowTest, CloseRegionExitsWithoutSavingAndHideRegionHides) {
     start();
     showWindow();
@@ -245,6 +257,15 @@ TEST_F(MainWindowTest, CloseRegionExitsWithoutSavingAndHideRegionHides) {
     EXPECT_EQ(exits.count(), 1);
     EXPECT_FALSE(m_tray->iconShown());
     EXPECT_EQ(configFile(), before) << "nothing is saved";
+}
+
+TEST_F(MainWindowTest, WithoutANotificationAreaHidingMinimisesSoTheWindowStaysReachable) {
+    start(true, "EN", false);
+    EXPECT_EQ(m_balloons, std::vector<Shown>{kDetected}) << "notices still reach the user";
+    m_window->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(m_window->isMinimized());
 }
 
 TEST_F(MainWindowTest, ClickOnEmptyBackgroundDragsTheWindowButNotOnARegion) {
