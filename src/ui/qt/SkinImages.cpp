@@ -33,11 +33,13 @@ QImage decodeSkinImage(const QString& path) {
 }
 
 void premultiplyTruncating(QImage& image) {
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb pixel = row[x];
             const unsigned alpha = qAlpha(pixel);
+            if (alpha == 255) continue;  // opaque pixels stay as they are
             row[x] = qRgba(static_cast<int>(qRed(pixel) * alpha / 255), static_cast<int>(qGreen(pixel) * alpha / 255),
                            static_cast<int>(qBlue(pixel) * alpha / 255), static_cast<int>(alpha));
         }
