@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, EnterAndEscapeOnlyHide) {
     }
 }
 
-TEST_F(MainWindowTest, UnplugHidesTheWindowWithTheNotice) {
+TEST_F(MainWindowTest, UnplugHidesTheWindowAndReplugOnlyTellsSo) {
     start();
     showWindow();
     m_balloons.clear();
@@ -229,6 +229,25 @@ TEST_F(MainWindowTest, UnplugHidesTheWindowWithTheNotice) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }, 3000));
     EXPECT_FALSE(m_window->mousePresent());
     EXPECT_EQ(m_balloons, std::vector<Shown>{kNotDetected});
+
+    // Without the mouse OK and Apply do nothing at all.
+    m_window->showWindow();
+    SettingsState& settings = m_window->settings();
+    settings.record.reportRateCode = 2;
+    const Bytes saved = configFile();
+    click(inside(kOk));
+    click(inside(kApply));
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_NE(settings.appliedSnapshot, settings.record);
+    EXPECT_EQ(configFile(), saved);
+    m_window->hideWindow();
+
+    // Plugged in again: the notice, but the window stays hidden.
+    m_balloons.clear();
+    m_backends.simulated->plug();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->mousePresent(); }, 3000));
+    EXPECT_EQ(m_balloons, std::vector<Shown>{kDetected});
+    EXPECT_FALSE(m_window->isVisible());
 }
 
 TEST_F(MainWindowTest, SwitchesMadeOnTheMouseBecomeNotices) {
