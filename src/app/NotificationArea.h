@@ -30,6 +30,8 @@ public:
 
     // The menu's only entry, in the interface language.
     void setExitText(const QString& text);
+    // The icon's menu; null until the icon is shown.
+    QMenu* menu() const { return m_menu; }
 
     void showBalloon(const QString& title, const QString& text, int timeoutMs);
 

@@ -12,6 +12,7 @@
 #include "ui/qt/BasicPage.h"
 #include "ui/qt/MainWindowRegions.h"
 
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -285,6 +286,19 @@ TEST_F(MainWindowTest, WithoutANotificationAreaHidingMinimisesSoTheWindowStaysRe
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
     EXPECT_TRUE(m_window->isMinimized());
+}
+
+TEST_F(MainWindowTest, TrayMenuExitInTheLanguageRemovesTheIconAndEnds) {
+    start(true, "CHS");
+    ASSERT_NE(m_tray->menu(), nullptr);
+    ASSERT_EQ(m_tray->menu()->actions().size(), 1);
+    QAction* exit = m_tray->menu()->actions().front();
+    EXPECT_EQ(exit->text(), qs(uiTexts(Language::SimplifiedChinese).exit));
+    EXPECT_TRUE(m_tray->iconShown());
+    QSignalSpy exits(m_window.get(), &CHidMouseDlg::exitRequested);
+    exit->trigger();
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_FALSE(m_tray->iconShown());
 }
 
 TEST_F(MainWindowTest, ClickOnEmptyBackgroundDragsTheWindowButNotOnARegion) {
