@@ -8,6 +8,8 @@ std::span<const CommandRegistration> allCommands() {
     static constexpr std::array kCommands{
         &registerShowCommand,
         &registerMacroCommand,
+        &registerDetectCommand,
+        &registerWatchCommand,
     };
     return kCommands;
 }

@@ -11,6 +11,9 @@ namespace qx17::cli {
 void registerShowCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
 void registerMacroCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
 
+void registerDetectCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
+void registerWatchCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
+
 std::span<const CommandRegistration> allCommands();
 
 } // namespace qx17::cli
