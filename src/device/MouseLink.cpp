@@ -45,10 +45,9 @@ void MouseLink::handleHotplug(const std::vector<HotplugEvent>& events) {
         return;
     }
     if (outcome == Outcome::Absent) {
-        // The mouse answered the probe wrongly (or not at all): absent, as
-        // when it is not there, but the notice names no missing device.
+        // Found, but it did not answer the probe as a supported mouse: the
+        // probe's own notice, and absent from now on.
         if (m_shown != Shown::NotDetected) m_listener.deviceNotice({kNoticeMouseNotDetected, 0});
-        if (m_shown == Shown::Detected) m_listener.hideRequested();
         m_shown = Shown::NotDetected;
         return;
     }
@@ -82,6 +81,8 @@ LinkStatus MouseLink::status() const {
     status.scrambled = m_protocol->scrambled();
     return status;
 }
+
+void MouseLink::setProtocolObserver(ProtocolObserver* observer) { m_protocol->setObserver(observer); }
 
 Protocol* MouseLink::protocol() { return present() ? m_protocol.get() : nullptr; }
 

@@ -32,6 +32,7 @@ namespace qx17 {
 class EventReader;
 class NoticeHandoff;
 class Protocol;
+class ProtocolObserver;
 
 class MouseLinkListener {
 public:
@@ -111,6 +112,9 @@ public:
     // The protocol over the configuration collection for the download; null
     // while no mouse is present.
     Protocol* protocol();
+
+    // Sees every exchange from the next probe on (printed traces).
+    void setProtocolObserver(ProtocolObserver* observer);
 
     // The four sensor bytes of the latest GetSensor reply.
     std::array<std::uint8_t, 4> sensorBytes() const { return m_sensorBytes; }
