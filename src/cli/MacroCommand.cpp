@@ -4,20 +4,19 @@
 //   macro show NAME         one macro's loop count and lines
 //   macro images [--json]   the twelve slots a rebuild would give
 //   macro rebuild           rebuild the slots into config.bin
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "macros/MacroImageBuilder.h"
 #include "macros/MacroLines.h"
 #include "macros/MacroStore.h"
 #include "settings/ConfigFile.h"
-
-#include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <ostream>
 
 namespace qx17::cli {
 
@@ -32,14 +31,14 @@ struct MacroOptions {
 // Tells the user what a rebuild had to leave out.
 void reportIncomplete(const MacroRebuildReport& report, CliContext& context) {
     for (const auto& overflow : report.overflows) {
-        context.messages().show({"macro \"" + overflow.name + "\" (slot " + std::to_string(overflow.slot + 1) +
-                                     ") does not fit: its last " + std::to_string(overflow.droppedEntries) +
-                                     " events were left out",
+        context.messages().show({"macro \"" + overflow.name + "\" (slot " +
+                                     std::to_string(overflow.slot + 1) + ") does not fit: its last " +
+                                     std::to_string(overflow.droppedEntries) + " events were left out",
                                  "Warning", MessageKind::Warning});
     }
     for (const std::string& name : report.macrosWithoutSlot) {
-        context.messages().show(
-            {"macro \"" + name + "\" has no slot: the mouse holds 12 macros", "Warning", MessageKind::Warning});
+        context.messages().show({"macro \"" + name + "\" has no slot: the mouse holds 12 macros", "Warning",
+                                 MessageKind::Warning});
     }
 }
 
@@ -78,22 +77,27 @@ int runShow(const MacroOptions& options, CliStreams& streams) {
     if (!paths) return kExitFile;
     const MacroStore store{paths->macroFile()};
     const std::vector<std::string> names = store.listMacros();
-    const auto found = std::find_if(names.begin(), names.end(),
-                                    [&](const std::string& name) { return sameMacroName(name, options.name); });
-    if (found == names.end()) return context.fail(kExitUsage, "no macro named \"" + options.name + "\" in " + store.path().string());
+    const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+        return sameMacroName(name, options.name);
+    });
+    if (found == names.end())
+        return context.fail(kExitUsage,
+                            "no macro named \"" + options.name + "\" in " + store.path().string());
 
     const std::size_t position = static_cast<std::size_t>(found - names.begin());
     const std::string loopText = store.readLoopText(*found);
     streams.out << *found << '\n';
-    streams.out << "position: " << position + 1 << (position < kMacroSlots ? "" : " (no slot on the mouse)") << '\n';
-    streams.out << "loop count: " << MacroImageBuilder::loopCountOfText(loopText) << " (stored as \"" << loopText
-                << "\")\n";
+    streams.out << "position: " << position + 1 << (position < kMacroSlots ? "" : " (no slot on the mouse)")
+                << '\n';
+    streams.out << "loop count: " << MacroImageBuilder::loopCountOfText(loopText) << " (stored as \""
+                << loopText << "\")\n";
     for (const std::string& line : store.readLines(*found)) streams.out << line << '\n';
     return kExitOk;
 }
 
 // Loads config.bin and rebuilds its slots from record.ini, as "Confirm" does.
-int rebuildInto(CliContext& context, const AppPaths& paths, SettingsState& state, MacroRebuildReport& report) {
+int rebuildInto(CliContext& context, const AppPaths& paths, SettingsState& state,
+                MacroRebuildReport& report) {
     if (int status = context.loadRecord(paths, state); status != kExitOk) return status;
     report = MacroImageBuilder::rebuildAll(MacroStore{paths.macroFile()}, state.record);
     reportIncomplete(report, context);
@@ -125,20 +129,22 @@ int runRebuild(const MacroOptions& options, CliStreams& streams) {
         streams.out << "no " << paths->macroFile().string() << ": the macro images stay as they are\n";
         return kExitOk;
     }
-    if (!saveConfigFile(paths->configFile(), state.record, context.messages(), context.log())) return kExitFile;
+    if (!saveConfigFile(paths->configFile(), state.record, context.messages(), context.log()))
+        return kExitFile;
     streams.out << "rebuilt " << report.slotsBuilt << " macro image" << (report.slotsBuilt == 1 ? "" : "s")
                 << " into " << paths->configFile().string() << '\n';
     return kExitOk;
 }
 
-} // namespace
+}  // namespace
 
 void registerMacroCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner) {
     auto* macro = app.add_subcommand("macro", "List and show the macros of record.ini, build their images");
     macro->require_subcommand(1);
     auto options = std::make_shared<MacroOptions>();
 
-    const auto add = [&](const char* name, const char* description, int (*run)(const MacroOptions&, CliStreams&)) {
+    const auto add = [&](const char* name, const char* description,
+                         int (*run)(const MacroOptions&, CliStreams&)) {
         auto* command = macro->add_subcommand(name, description);
         addCommonOptions(*command, options->common);
         command->callback([options, &streams, &runner, run] {
@@ -156,4 +162,4 @@ void registerMacroCommand(CLI::App& app, CliStreams& streams, CommandRunner& run
     add("rebuild", "Rebuild the macro slots of config.bin from record.ini", &runRebuild);
 }
 
-} // namespace qx17::cli
+}  // namespace qx17::cli

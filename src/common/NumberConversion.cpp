@@ -10,7 +10,7 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-} // namespace
+}  // namespace
 
 std::int32_t leadingNumber(std::string_view text) {
     std::size_t pos = 0;
@@ -38,4 +38,4 @@ std::int32_t leadingNumber(std::string_view text) {
     return static_cast<std::int32_t>(magnitude);
 }
 
-} // namespace qx17
+}  // namespace qx17

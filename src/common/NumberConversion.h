@@ -12,4 +12,4 @@ namespace qx17 {
 
 std::int32_t leadingNumber(std::string_view text);
 
-} // namespace qx17
+}  // namespace qx17

@@ -1,12 +1,12 @@
 #include "macros/MacroEditor.h"
 
+#include <algorithm>
+
 #include "common/MessageSink.h"
 #include "common/NumberConversion.h"
 #include "macros/MacroImageBuilder.h"
 #include "macros/MacroLines.h"
 #include "ui/UiTexts.h"
-
-#include <algorithm>
 
 namespace qx17 {
 
@@ -38,9 +38,10 @@ std::string incompleteRebuildText(const MacroRebuildReport& report) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
-MacroEditor::MacroEditor(MacroStore& store, SettingsRecord& record, MessageSink& messages, const UiTexts& texts)
+MacroEditor::MacroEditor(MacroStore& store, SettingsRecord& record, MessageSink& messages,
+                         const UiTexts& texts)
     : m_store(store), m_record(record), m_messages(messages), m_texts(texts) {}
 
 void MacroEditor::notify() {
@@ -120,7 +121,8 @@ void MacroEditor::selectMacro(int index) {
     m_selectedLine = kNone;
     // Only the first twelve macros have an image slot to take the count from.
     if (!m_lines.empty() && static_cast<std::size_t>(index) < kMacroSlots) {
-        m_loopBoxText = std::to_string(MacroImageBuilder::loopCount(m_record, static_cast<std::size_t>(index)));
+        m_loopBoxText =
+            std::to_string(MacroImageBuilder::loopCount(m_record, static_cast<std::size_t>(index)));
         loopCountChanged();
     }
     notify();
@@ -205,7 +207,8 @@ void MacroEditor::editDelay(std::string_view typedText) {
     const std::int32_t value = leadingNumber(typedText);
     // The line keeps the text as typed ("0050 ms"), not the converted number.
     m_lines[static_cast<std::size_t>(m_selectedLine)] =
-        value >= kMinDelay && value <= kMaxDelay ? std::string{typedText} + std::string{kDelaySuffix} : "10 ms";
+        value >= kMinDelay && value <= kMaxDelay ? std::string{typedText} + std::string{kDelaySuffix}
+                                                 : "10 ms";
     notify();
 }
 
@@ -271,4 +274,4 @@ void MacroEditor::selectLastLine() {
     notify();
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -5,15 +5,15 @@
 // only shows this state and passes the user's actions in; after every action
 // it reads the state again (or waits for the change callback).
 
-#include "macros/MacroStore.h"
-#include "settings/SettingsRecord.h"
-
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "macros/MacroStore.h"
+#include "settings/SettingsRecord.h"
 
 namespace qx17 {
 
@@ -104,4 +104,4 @@ private:
     bool m_mouseEventListOpen = false;
 };
 
-} // namespace qx17
+}  // namespace qx17

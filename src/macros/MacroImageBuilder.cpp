@@ -1,10 +1,10 @@
 #include "macros/MacroImageBuilder.h"
 
+#include <algorithm>
+
 #include "buttons/KeyTables.h"
 #include "common/NumberConversion.h"
 #include "macros/MacroLines.h"
-
-#include <algorithm>
 
 namespace qx17 {
 
@@ -18,7 +18,7 @@ MacroImage slotImage(SettingsRecord& record, std::size_t slot) {
     return MacroImage{record.macroImage(slot), kMacroImageSize};
 }
 
-} // namespace
+}  // namespace
 
 MacroEntry MacroImageBuilder::encodeEntry(bool release, std::uint8_t keyCode, std::int32_t delayMs) {
     // A negative delay (only a hand-edited file has one) would spill into the
@@ -56,10 +56,12 @@ std::size_t MacroImageBuilder::buildImage(std::string_view loopText, std::int32_
         const EventLine event = parseEventLine(lines[j]);
         if (event.kind == LineEvent::None) continue;  // delay lines are read with the event before them
         const std::int32_t delay = j + 1 < lines.size() ? delayOfLine(lines[j + 1]) : 0;
-        const MacroEntry entry = encodeEntry(event.kind == LineEvent::Release, keyUsageOfName(event.keyName), delay);
+        const MacroEntry entry =
+            encodeEntry(event.kind == LineEvent::Release, keyUsageOfName(event.keyName), delay);
         if (pos + entry.size > image.size()) {
             // The event area is full: this entry and every one after it stay out.
-            return static_cast<std::size_t>(std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(j), lines.end(),
+            return static_cast<std::size_t>(std::count_if(
+                lines.begin() + static_cast<std::ptrdiff_t>(j), lines.end(),
                 [](const std::string& line) { return parseEventLine(line).kind != LineEvent::None; }));
         }
         std::copy_n(entry.bytes.begin(), entry.size, image.begin() + static_cast<std::ptrdiff_t>(pos));
@@ -79,7 +81,8 @@ MacroRebuildReport MacroImageBuilder::rebuildAll(const MacroStore& store, Settin
             report.macrosWithoutSlot.push_back(macro.name);
             continue;
         }
-        const std::size_t dropped = buildImage(macro.loopText, macro.itemCount, macro.lines, slotImage(record, k));
+        const std::size_t dropped =
+            buildImage(macro.loopText, macro.itemCount, macro.lines, slotImage(record, k));
         if (dropped > 0) report.overflows.push_back({k, macro.name, dropped});
         ++report.slotsBuilt;
     }
@@ -103,4 +106,4 @@ std::uint16_t MacroImageBuilder::loopCount(const SettingsRecord& record, std::si
     return static_cast<std::uint16_t>((image[0] << 8) | image[1]);
 }
 
-} // namespace qx17
+}  // namespace qx17

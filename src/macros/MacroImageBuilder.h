@@ -5,15 +5,15 @@
 // one key with the delay after it, two bytes when the delay is at most
 // 1,270 ms, four bytes above. Bytes after the last entry are zero.
 
-#include "macros/MacroStore.h"
-#include "settings/SettingsRecord.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "macros/MacroStore.h"
+#include "settings/SettingsRecord.h"
 
 namespace qx17 {
 
@@ -68,4 +68,4 @@ public:
     static std::uint16_t loopCount(const SettingsRecord& record, std::size_t slot);
 };
 
-} // namespace qx17
+}  // namespace qx17

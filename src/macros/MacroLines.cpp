@@ -21,10 +21,17 @@ Decoded decodeAt(std::string_view text, std::size_t pos) {
     char32_t cp = 0;
     const Decoded invalid{char32_t{0xDC00} + lead, 1};
     if (lead < 0x80) return {lead, 1};
-    if ((lead & 0xE0) == 0xC0) { length = 2; cp = lead & 0x1F; }
-    else if ((lead & 0xF0) == 0xE0) { length = 3; cp = lead & 0x0F; }
-    else if ((lead & 0xF8) == 0xF0) { length = 4; cp = lead & 0x07; }
-    else return invalid;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07;
+    } else
+        return invalid;
     if (pos + length > text.size()) return invalid;
     for (std::size_t i = 1; i < length; ++i) {
         if ((byte(pos + i) & 0xC0) != 0x80) return invalid;
@@ -47,7 +54,7 @@ char32_t foldCase(char32_t c) {
     return c;
 }
 
-} // namespace
+}  // namespace
 
 std::string pressLine(std::string_view keyName) {
     std::string line{keyName};
@@ -70,7 +77,8 @@ std::int32_t delayOfLine(std::string_view line) {
 }
 
 EventLine parseEventLine(std::string_view line) {
-    if (line.find(kPressMarker) != std::string_view::npos) return {LineEvent::Press, removeAll(line, kPressMarker)};
+    if (line.find(kPressMarker) != std::string_view::npos)
+        return {LineEvent::Press, removeAll(line, kPressMarker)};
     if (line.find(kReleaseMarker) != std::string_view::npos)
         return {LineEvent::Release, removeAll(line, kReleaseMarker)};
     return {};
@@ -131,4 +139,4 @@ bool sameMacroName(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -50,4 +50,4 @@ std::string_view utf16Prefix(std::string_view utf8, std::size_t maxUnits);
 // (Latin, Greek and Cyrillic letters are folded).
 bool sameMacroName(std::string_view a, std::string_view b);
 
-} // namespace qx17
+}  // namespace qx17

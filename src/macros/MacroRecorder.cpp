@@ -1,11 +1,11 @@
 #include "macros/MacroRecorder.h"
 
+#include <cstdio>
+
 #include "common/MessageSink.h"
 #include "macros/MacroEditor.h"
 #include "macros/MacroLines.h"
 #include "ui/UiTexts.h"
-
-#include <cstdio>
 
 namespace qx17 {
 
@@ -20,14 +20,15 @@ std::string keyTextOf(const RecordedKey& key) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 MacroRecorder::MacroRecorder(MacroEditor& editor, MessageSink& messages, const UiTexts& texts)
     : m_editor(editor), m_messages(messages), m_texts(texts) {}
 
 void MacroRecorder::start() {
     if (m_editor.macroNames().empty()) {
-        m_messages.show({std::string{m_texts.macroNameBlank}, std::string{kWarningCaption}, MessageKind::Warning});
+        m_messages.show(
+            {std::string{m_texts.macroNameBlank}, std::string{kWarningCaption}, MessageKind::Warning});
         return;
     }
     m_messages.show({std::string{m_texts.startRecording}, "", MessageKind::Info});
@@ -82,4 +83,4 @@ void MacroRecorder::handleRecordedKey(const std::string& keyText, bool release) 
     m_editor.selectLastLine();
 }
 
-} // namespace qx17
+}  // namespace qx17

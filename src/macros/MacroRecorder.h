@@ -32,7 +32,9 @@ public:
 
     // The window's title while recording ("Press Ctrl+Break key to stop
     // recording"); it stays after the recording ends.
-    void setTitleCallback(std::function<void(std::string_view)> callback) { m_setTitle = std::move(callback); }
+    void setTitleCallback(std::function<void(std::string_view)> callback) {
+        m_setTitle = std::move(callback);
+    }
 
     void start();  // "Start Recording"
     void stop();   // "Stop Recording"
@@ -64,4 +66,4 @@ private:
     std::string m_lastPressName;  // survives from one recording to the next
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -1,11 +1,11 @@
 #include "macros/MacroStore.h"
 
+#include <algorithm>
+#include <system_error>
+
 #include "common/NumberConversion.h"
 #include "macros/MacroLines.h"
 #include "settings/IniFile.h"
-
-#include <algorithm>
-#include <system_error>
 
 namespace qx17 {
 
@@ -42,7 +42,7 @@ std::vector<std::string> readItems(const IniFile& ini, std::string_view name) {
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 MacroStore::MacroStore(std::filesystem::path recordIniPath) : m_path(std::move(recordIniPath)) {}
 
@@ -74,7 +74,8 @@ std::vector<std::string> MacroStore::walkSectionList(const std::vector<std::stri
     std::size_t start = 0;
     for (std::size_t p = 0; p < kListWalkLimit; ++p) {
         if (buffer[p] != 0) continue;
-        if (nameStartingAt[start] >= 0) names.push_back(sectionNames[static_cast<std::size_t>(nameStartingAt[start])]);
+        if (nameStartingAt[start] >= 0)
+            names.push_back(sectionNames[static_cast<std::size_t>(nameStartingAt[start])]);
         if (buffer[p + 1] == 0) break;  // the extra zero: end of the list
         start = p + 1;
     }
@@ -146,4 +147,4 @@ Result<void> MacroStore::deleteMacro(std::string_view name) {
     return ini->saveAs(m_path);
 }
 
-} // namespace qx17
+}  // namespace qx17

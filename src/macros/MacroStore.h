@@ -4,8 +4,6 @@
 // The file is the state: every call reads it again and every change is written
 // at once (atomically), nothing is cached.
 
-#include "common/Result.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/Result.h"
 
 namespace qx17 {
 
@@ -77,4 +77,4 @@ private:
     std::filesystem::path m_path;
 };
 
-} // namespace qx17
+}  // namespace qx17

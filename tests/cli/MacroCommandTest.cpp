@@ -1,15 +1,14 @@
-#include "cli/Cli.h"
-#include "settings/SettingsRecord.h"
-
-#include "support/RecordIni.h"
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "cli/Cli.h"
+#include "settings/SettingsRecord.h"
+#include "support/RecordIni.h"
+#include "support/TempDir.h"
 
 namespace qx17 {
 namespace {
@@ -44,7 +43,8 @@ protected:
             for (std::size_t i = 1; i < kMacroImageSize; ++i) line += " 5A";
             return line;
         }();
-        for (std::size_t slot = 7; slot < kMacroSlots; ++slot) slots[slot] = untouched;  // after the seven macros
+        for (std::size_t slot = 7; slot < kMacroSlots; ++slot)
+            slots[slot] = untouched;  // after the seven macros
         return slots;
     }
 
@@ -118,7 +118,8 @@ TEST(MacroCommandProgram, ImagesFromTheBuiltExecutable) {
     test::TempDir dir;
     test::writeTextFile(dir / "config.bin", std::string(kConfigFileSize, '\0'));
     std::filesystem::copy_file(kData / "record.ini", dir / "record.ini");
-    const std::string command = std::string(QX17CTL_PATH) + " macro images --config-dir '" + dir.path().string() + "' 2>/dev/null";
+    const std::string command =
+        std::string(QX17CTL_PATH) + " macro images --config-dir '" + dir.path().string() + "' 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -128,5 +129,5 @@ TEST(MacroCommandProgram, ImagesFromTheBuiltExecutable) {
     EXPECT_EQ(output, test::readTextFile(kData / "images.txt"));
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

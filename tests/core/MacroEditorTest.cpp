@@ -1,13 +1,12 @@
-#include "macros/MacroEditor.h"
+#include <gtest/gtest.h>
 
+#include "macros/MacroEditor.h"
 #include "macros/MacroImageBuilder.h"
 #include "settings/IniFile.h"
 #include "support/RecordIni.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 #include "ui/UiTexts.h"
-
-#include <gtest/gtest.h>
 
 namespace qx17 {
 namespace {
@@ -70,7 +69,8 @@ TEST_F(MacroEditorTest, LoopCountBoxIsClampedAndWrittenToSlotAndFile) {
         const char* typed;
         const char* box;
         std::uint16_t value;
-    } cases[] = {{"250", "250", 250}, {"99999", "1", 1}, {"0", "1", 1}, {"", "1", 1}, {"65535", "65535", 65535}};
+    } cases[] = {
+        {"250", "250", 250}, {"99999", "1", 1}, {"0", "1", 1}, {"", "1", 1}, {"65535", "65535", 65535}};
     for (const auto& c : cases) {
         m_editor.setLoopBoxText(c.typed);
         EXPECT_EQ(m_editor.loopBoxText(), c.box) << c.typed;
@@ -225,8 +225,8 @@ TEST_F(MacroEditorTest, EditDelayKeepsTheTypedTextInRange) {
     const struct {
         const char* typed;
         const char* line;
-    } cases[] = {{"5", "10 ms"},         {"10", "10 ms"}, {"10000", "10000 ms"}, {"10001", "10 ms"},
-                 {"0050", "0050 ms"},   {"", "10 ms"},   {"2345", "2345 ms"}};
+    } cases[] = {{"5", "10 ms"},      {"10", "10 ms"}, {"10000", "10000 ms"}, {"10001", "10 ms"},
+                 {"0050", "0050 ms"}, {"", "10 ms"},   {"2345", "2345 ms"}};
     for (const auto& c : cases) {
         m_editor.selectLine(1);
         ASSERT_TRUE(m_editor.canEditDelay());
@@ -249,18 +249,48 @@ TEST_F(MacroEditorTest, InsertMouseEventInItsThreeCases) {
         Lines expected;
         int selectedAfter;
     } cases[] = {
-        {"empty list, click", {}, MacroEditor::kNone, "L-Button Click",
-         {"L-Button   Dn", "50 ms", "L-Button   Up", "50 ms"}, MacroEditor::kNone},
-        {"empty list, press", {}, MacroEditor::kNone, "M-Button   Dn", {"M-Button   Dn", "50 ms"}, MacroEditor::kNone},
-        {"no selection, lines", {"A   Dn"}, MacroEditor::kNone, "R-Button Click", {"A   Dn"}, MacroEditor::kNone},
-        {"after an event line, click", {"A   Dn", "50 ms", "A   Up"}, 0, "R-Button Click",
-         {"A   Dn", "50 ms", "R-Button   Dn", "50 ms", "R-Button   Up", "50 ms", "A   Up"}, 2},
-        {"after an event line, release", {"A   Dn", "50 ms", "A   Up"}, 2, "L-Button   Up",
-         {"A   Dn", "50 ms", "A   Up", "50 ms", "L-Button   Up"}, 4},
-        {"after a delay line, press", {"A   Dn", "50 ms", "A   Up"}, 1, "R-Button   Dn",
-         {"A   Dn", "50 ms", "R-Button   Dn", "50 ms", "A   Up"}, 2},
-        {"after a delay line, click", {"A   Dn", "70 ms"}, 1, "M-Button Click",
-         {"A   Dn", "70 ms", "M-Button   Dn", "50 ms", "M-Button   Up", "50 ms"}, 2},
+        {"empty list, click",
+         {},
+         MacroEditor::kNone,
+         "L-Button Click",
+         {"L-Button   Dn", "50 ms", "L-Button   Up", "50 ms"},
+         MacroEditor::kNone},
+        {"empty list, press",
+         {},
+         MacroEditor::kNone,
+         "M-Button   Dn",
+         {"M-Button   Dn", "50 ms"},
+         MacroEditor::kNone},
+        {"no selection, lines",
+         {"A   Dn"},
+         MacroEditor::kNone,
+         "R-Button Click",
+         {"A   Dn"},
+         MacroEditor::kNone},
+        {"after an event line, click",
+         {"A   Dn", "50 ms", "A   Up"},
+         0,
+         "R-Button Click",
+         {"A   Dn", "50 ms", "R-Button   Dn", "50 ms", "R-Button   Up", "50 ms", "A   Up"},
+         2},
+        {"after an event line, release",
+         {"A   Dn", "50 ms", "A   Up"},
+         2,
+         "L-Button   Up",
+         {"A   Dn", "50 ms", "A   Up", "50 ms", "L-Button   Up"},
+         4},
+        {"after a delay line, press",
+         {"A   Dn", "50 ms", "A   Up"},
+         1,
+         "R-Button   Dn",
+         {"A   Dn", "50 ms", "R-Button   Dn", "50 ms", "A   Up"},
+         2},
+        {"after a delay line, click",
+         {"A   Dn", "70 ms"},
+         1,
+         "M-Button Click",
+         {"A   Dn", "70 ms", "M-Button   Dn", "50 ms", "M-Button   Up", "50 ms"},
+         2},
     };
     for (const auto& c : cases) {
         buildWith({"Jump"});
@@ -291,6 +321,18 @@ TEST_F(MacroEditorTest, DeleteLineRemovesOnlyTheSelectedLine) {
     EXPECT_EQ(m_editor.lines().size(), 2u);
 }
 
+TEST_F(MacroEditorTest, MacrosPastTheTwelfthOfAHandEditedFileHaveNoSlot) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 14; ++i) names.push_back("M" + std::to_string(i));
+    buildWith(names, 13);
+    const SettingsRecord before = m_record;
+    m_editor.setLoopBoxText("77");
+    m_editor.clearLines();
+    m_editor.confirm();
+    EXPECT_EQ(m_record, before);
+    EXPECT_EQ(stored("M13", "MacroLoopTimes"), "77");
+}
+
 TEST_F(MacroEditorTest, AFailedWriteIsReported) {
     buildWith({"Jump"});
     // A folder where the file should be: neither reading nor writing works.
@@ -303,5 +345,5 @@ TEST_F(MacroEditorTest, AFailedWriteIsReported) {
     EXPECT_EQ(m_messages.messages[0].kind, MessageKind::Error);
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -1,14 +1,13 @@
-#include "macros/MacroImageBuilder.h"
-
-#include "support/RecordIni.h"
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <vector>
+
+#include "macros/MacroImageBuilder.h"
+#include "support/RecordIni.h"
+#include "support/TempDir.h"
 
 namespace qx17 {
 namespace {
@@ -55,11 +54,12 @@ TEST(MacroImageBuilder, EntryFormsFollowTheDelay) {
         {false, 0x04, 2345, {45, 0x04, 23, 0x03}},
         {true, 0xF0, 10000, {0x80, 0xF0, 100, 0x03}},
         {false, 0x04, 30000, {0x00, 0x04, 300 & 0xFF, 0x03}},  // d / 100 keeps its low 8 bits
-        {false, 0x04, -15, {0x00, 0x04}},                     // a negative delay never sets the release flag
+        {false, 0x04, -15, {0x00, 0x04}},                      // a negative delay never sets the release flag
     };
     for (const auto& c : cases) {
         const MacroEntry entry = MacroImageBuilder::encodeEntry(c.release, c.key, c.delay);
-        EXPECT_EQ(Bytes(entry.bytes.begin(), entry.bytes.begin() + entry.size), c.expected) << "delay " << c.delay;
+        EXPECT_EQ(Bytes(entry.bytes.begin(), entry.bytes.begin() + entry.size), c.expected)
+            << "delay " << c.delay;
     }
 }
 
@@ -71,10 +71,15 @@ TEST(MacroImageBuilder, LinesBecomeEntriesWithTheDelayOfTheNextLine) {
     } cases[] = {
         {"jump", {"A   Dn", "50 ms", "A   Up"}, {0x00, 0x01, 0x05, 0x04, 0x80, 0x04}},
         {"long delay", {"A   Dn", "2345 ms", "A   Up"}, {0x00, 0x01, 0x2D, 0x04, 0x17, 0x03, 0x80, 0x04}},
-        {"starts with a release", {"50 ms", "Enter   Up", "50 ms", "Enter   Dn"}, {0x00, 0x01, 0x85, 0x28, 0x00, 0x28}},
+        {"starts with a release",
+         {"50 ms", "Enter   Up", "50 ms", "Enter   Dn"},
+         {0x00, 0x01, 0x85, 0x28, 0x00, 0x28}},
         {"event lines in a row", {"A   Dn", "B   Dn", "50 ms"}, {0x00, 0x01, 0x00, 0x04, 0x05, 0x05}},
-        {"unknown and lower-case names", {"Volume Up   Dn", "20 ms", "a   Up"}, {0x00, 0x01, 0x02, 0x00, 0x80, 0x00}},
-        {"mouse buttons", {"L-Button   Dn", "50 ms", "L-Button   Up", "50 ms", "M-Button   Dn"},
+        {"unknown and lower-case names",
+         {"Volume Up   Dn", "20 ms", "a   Up"},
+         {0x00, 0x01, 0x02, 0x00, 0x80, 0x00}},
+        {"mouse buttons",
+         {"L-Button   Dn", "50 ms", "L-Button   Up", "50 ms", "M-Button   Dn"},
          {0x00, 0x01, 0x05, 0xF0, 0x85, 0xF0, 0x00, 0xF2}},
         {"markers removed everywhere", {"Num 0   Dn   Dn", "10 ms"}, {0x00, 0x01, 0x01, 0x62}},
         {"a press marker wins", {"Up   Up   Dn", "10 ms"}, {0x00, 0x01, 0x01, 0x00}},
@@ -87,7 +92,8 @@ TEST(MacroImageBuilder, LoopCountTextOutsideOneTo65535GivesOne) {
     const struct {
         const char* text;
         std::uint16_t loop;
-    } cases[] = {{"0", 1}, {"70000", 1}, {"abc", 1}, {"", 1}, {"-3", 1}, {"12xy", 12}, {"65535", 65535}, {"258", 258}};
+    } cases[] = {{"0", 1},  {"70000", 1}, {"abc", 1},       {"", 1},
+                 {"-3", 1}, {"12xy", 12}, {"65535", 65535}, {"258", 258}};
     for (const auto& c : cases) {
         EXPECT_EQ(MacroImageBuilder::loopCountOfText(c.text), c.loop) << c.text;
         const Bytes image = build({"A   Dn"}, c.text);
@@ -180,15 +186,18 @@ TEST_F(MacroRebuildTest, SlotKHoldsTheKthMacroAndLaterSlotsAreKept) {
     EXPECT_EQ(slotBytes(m_record, 0), slotOf({0x00, 0x01, 0x05, 0x04, 0x80, 0x04}));
     EXPECT_EQ(slotBytes(m_record, 1), slotOf({}));
     EXPECT_EQ(slotBytes(m_record, 2), slotOf({0x00, 0x02, 71, 0x28, 12, 0x03, 0x80, 0x28}));
-    for (std::size_t slot = 3; slot < kMacroSlots; ++slot) EXPECT_EQ(slotBytes(m_record, slot), slotBytes(before, slot));
+    for (std::size_t slot = 3; slot < kMacroSlots; ++slot)
+        EXPECT_EQ(slotBytes(m_record, slot), slotBytes(before, slot));
     // Nothing outside the macro area moves.
     EXPECT_TRUE(std::equal(before.bytes(), before.bytes() + 384, m_record.bytes()));
-    EXPECT_TRUE(std::equal(before.bytes() + 1920, before.bytes() + kSettingsRecordSize, m_record.bytes() + 1920));
+    EXPECT_TRUE(
+        std::equal(before.bytes() + 1920, before.bytes() + kSettingsRecordSize, m_record.bytes() + 1920));
 }
 
 TEST_F(MacroRebuildTest, OnlyTheFirstTwelveMacrosGetSlots) {
     std::string text;
-    for (int i = 0; i < 14; ++i) text += macroSection("M" + std::to_string(i), std::to_string(i + 1), {"A   Dn"});
+    for (int i = 0; i < 14; ++i)
+        text += macroSection("M" + std::to_string(i), std::to_string(i + 1), {"A   Dn"});
     writeTextFile(m_store.path(), text);
     const SettingsRecord before = m_record;
     const MacroRebuildReport report = MacroImageBuilder::rebuildAll(m_store, m_record);
@@ -196,7 +205,8 @@ TEST_F(MacroRebuildTest, OnlyTheFirstTwelveMacrosGetSlots) {
     EXPECT_EQ(report.slotsBuilt, 12u);
     EXPECT_EQ(report.macrosWithoutSlot, (Lines{"M12", "M13"}));
     EXPECT_EQ(MacroImageBuilder::loopCount(m_record, 11), 12);
-    EXPECT_TRUE(std::equal(before.bytes() + 1920, before.bytes() + kSettingsRecordSize, m_record.bytes() + 1920));
+    EXPECT_TRUE(
+        std::equal(before.bytes() + 1920, before.bytes() + kSettingsRecordSize, m_record.bytes() + 1920));
 }
 
 TEST_F(MacroRebuildTest, ReportsTheMacrosThatDidNotFit) {
@@ -234,5 +244,5 @@ TEST(MacroImageGolden, RecordIniGivesTheExpectedSlots) {
     }
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -1,20 +1,23 @@
-#include "macros/MacroRecorder.h"
+#include <gtest/gtest.h>
 
 #include "macros/MacroEditor.h"
+#include "macros/MacroRecorder.h"
 #include "support/RecordIni.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 #include "ui/UiTexts.h"
-
-#include <gtest/gtest.h>
 
 namespace qx17 {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-RecordedKey press(const std::string& name, bool autoRepeat = false) { return {name, false, autoRepeat, 0}; }
-RecordedKey release(const std::string& name) { return {name, true, false, 0}; }
+RecordedKey press(const std::string& name, bool autoRepeat = false) {
+    return {name, false, autoRepeat, 0};
+}
+RecordedKey release(const std::string& name) {
+    return {name, true, false, 0};
+}
 
 class MacroRecorderTest : public ::testing::Test {
 protected:
@@ -59,7 +62,8 @@ TEST_F(MacroRecorderTest, PressesAndReleasesBecomeLinesWithFiftyMsBetween) {
 
 TEST_F(MacroRecorderTest, AutoRepeatOfTheLastPressedKeyGivesOnePressLine) {
     startClean();
-    for (const RecordedKey& key : {press("A"), press("A", true), press("A", true), release("A")}) m_recorder.onKey(key);
+    for (const RecordedKey& key : {press("A"), press("A", true), press("A", true), release("A")})
+        m_recorder.onKey(key);
     EXPECT_EQ(m_editor.lines(), (Lines{"A   Dn", "50 ms", "A   Up"}));
     EXPECT_EQ(m_recorder.eventCount(), 2u);
 
@@ -147,5 +151,5 @@ TEST_F(MacroRecorderTest, AKeyWithoutANameIsRecordedByItsCode) {
     EXPECT_EQ(m_editor.lines(), Lines{"virtual-key code :ad   Dn"});
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -1,9 +1,8 @@
-#include "macros/MacroStore.h"
+#include <gtest/gtest.h>
 
+#include "macros/MacroStore.h"
 #include "support/RecordIni.h"
 #include "support/TempDir.h"
-
-#include <gtest/gtest.h>
 
 namespace qx17 {
 namespace {
@@ -160,5 +159,5 @@ TEST_F(MacroStoreTest, ListingFollowsTheFileAndItsWalk) {
     EXPECT_EQ(m_store.listMacros().size(), 11u);
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

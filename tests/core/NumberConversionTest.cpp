@@ -1,8 +1,8 @@
-#include "common/NumberConversion.h"
-
 #include <gtest/gtest.h>
 
 #include <string_view>
+
+#include "common/NumberConversion.h"
 
 namespace qx17 {
 namespace {
@@ -30,5 +30,5 @@ TEST(NumberConversion, ReadsLeadingDigitsLikeAWideStringToIntegerConversion) {
     for (const auto& c : cases) EXPECT_EQ(leadingNumber(c.text), c.expected) << '"' << c.text << '"';
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17
