@@ -1,10 +1,10 @@
 #include "app/CHidMouseDlg.h"
 
 #include "app/NotificationArea.h"
+#include "buttons/ButtonLabels.h"
 #include "device/Notice.h"
 #include "device/SettingsDownload.h"
 #include "settings/ConfigFile.h"
-#include "buttons/ButtonLabels.h"
 #include "ui/qt/AdvancedPage.h"
 #include "ui/qt/BasicPage.h"
 #include "ui/qt/CMemDC.h"

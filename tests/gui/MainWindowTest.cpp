@@ -161,10 +161,12 @@ TEST_F(MainWindowTest, HoverShowsTheOverImageAndMovingAwayRestoresIt) {
         EXPECT_EQ(seen(inside(c.region)), c.normal) << c.region.left << "," << c.region.top;
     }
     // Moving straight from one region to the next leaves only the new one hovered.
+    const int decoded = m_window->style().images.decodeCount();
     moveTo(inside(kOk));
     moveTo(inside(kApply));
     EXPECT_EQ(seen(inside(kOk)), kButtonNormalColor);
     EXPECT_EQ(seen(inside(kApply)), kButtonOverColor);
+    EXPECT_EQ(m_window->style().images.decodeCount(), decoded) << "repaints reuse the decoded images";
 }
 
 TEST_F(MainWindowTest, OkSendsTheSettingsSavesThemAndHides) {
