@@ -44,6 +44,8 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     // The window class the desktop sees (WM_CLASS on X11).
     QApplication::setApplicationName(QStringLiteral("KR64_QX17GMClass"));
     QApplication::setApplicationDisplayName(QStringLiteral("vortane"));
+    // Wayland compositors match the window to the desktop entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vortane"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     StderrDebugLog stderrLog;
