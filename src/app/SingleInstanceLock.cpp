@@ -12,7 +12,9 @@ namespace qx17 {
 
 std::filesystem::path SingleInstanceLock::defaultPath() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime) return std::filesystem::path(runtime) / "KR64_QX17Mutex";
+    std::error_code ec;
+    if (runtime && *runtime && std::filesystem::is_directory(runtime, ec))
+        return std::filesystem::path(runtime) / "KR64_QX17Mutex";
     return std::filesystem::path("/tmp") / ("KR64_QX17Mutex-" + std::to_string(::getuid()));
 }
 

@@ -10,7 +10,7 @@ namespace qx17 {
 class SingleInstanceLock {
 public:
     // $XDG_RUNTIME_DIR/KR64_QX17Mutex, or a per-user file in /tmp when the
-    // session has no runtime folder.
+    // session has no runtime folder (or names one that does not exist).
     static std::filesystem::path defaultPath();
 
     explicit SingleInstanceLock(const std::filesystem::path& path = defaultPath());

@@ -2,6 +2,8 @@
 #include "support/TempDir.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <string>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +50,34 @@ TEST(SingleInstanceLockTest, CrashedHolderReleasesTheLock) {
     EXPECT_TRUE(SingleInstanceLock(path).acquired());
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+TEST(SingleInstanceLockTest, LivesInTheRuntimeFolderWhenThereIsOne) {
+    test::TempDir dir;
+    const std::string fallback = "/tmp/KR64_QX17Mutex-" + std::to_string(::getuid());
+    struct Case {
+        const char* runtime;  // null: unset
+        std::string expected;
+    };
+    const Case cases[] = {
+        {dir.path().c_str(), (dir / "KR64_QX17Mutex").string()},
+        {nullptr, fallback},
+        {"", fallback},
+        {"/nonexistent-runtime-folder", fallback},
+    };
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved ? saved : "";
+    for (const Case& c : cases) {
+        if (c.runtime)
+            ::setenv("XDG_RUNTIME_DIR", c.runtime, 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(SingleInstanceLock::defaultPath().string(), c.expected) << (c.runtime ? c.runtime : "(unset)");
+    }
+    if (saved)
+        ::setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 } // namespace
