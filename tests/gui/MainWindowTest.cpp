@@ -77,8 +77,9 @@ protected:
         return bytes ? *bytes : Bytes{};
     }
 
+    // A click on the tray icon.
     void showWindow() {
-        m_window->showFromNotificationArea();
+        emit m_tray->activated();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     }
     // What the user sees at a point of the window.
@@ -119,7 +120,7 @@ TEST_F(MainWindowTest, WithoutTheMouseATrayClickOnlyRepeatsTheNotice) {
     start(false);
     EXPECT_EQ(m_balloons, std::vector<Shown>{kNotDetected});
     EXPECT_EQ(m_window->currentPage(), 0);
-    m_window->showFromNotificationArea();
+    emit m_tray->activated();
     EXPECT_FALSE(m_window->isVisible());
     EXPECT_EQ(m_balloons, (std::vector<Shown>{kNotDetected, kNotDetected}));
 }
