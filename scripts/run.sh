@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
-# Starts the program from a build folder. Without a connected mouse it runs
-# against the simulated one so everything can be tried.
+# Starts the program from a build folder: with the real mouse when one
+# answers, otherwise against the built-in simulated mouse so everything can
+# be tried without the hardware.
 set -euo pipefail
 build=${1:-build}
-if [ -x "$build/bin/vortane" ]; then
-  exec "$build/bin/vortane" --simulate
+bin="$build/bin"
+
+args=()
+if "$bin/qx17ctl" detect >/dev/null 2>&1; then
+  echo "VORTANE QX17 found: starting with the mouse."
+else
+  echo "No VORTANE QX17 answered: starting with the simulated mouse."
+  args+=(--simulate)
 fi
-exec "$build/bin/qx17ctl" show
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  # No desktop session (a bare console or SSH): run on a virtual X display so
+  # the program still starts; stop it with Ctrl+C.
+  echo "No desktop session found (DISPLAY and WAYLAND_DISPLAY are unset): starting on a virtual X display." >&2
+  exec xvfb-run -a "$bin/vortane" "${args[@]}"
+fi
+exec "$bin/vortane" "${args[@]}"
