@@ -2,10 +2,12 @@
 #include "common/MessageSink.h"
 #include "common/Sleeper.h"
 
-#include <chrono>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <thread>
+#include <ctime>
+
+#include <sys/prctl.h>
 
 namespace qx17 {
 
@@ -44,7 +46,23 @@ DebugLog& nullDebugLog() {
 }
 
 void RealSleeper::sleepMs(int milliseconds) {
-    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (milliseconds <= 0) return;
+    // The protocol pauses ~100 times per download, so per-call overshoot
+    // adds up. Sleep until an absolute deadline on the monotonic clock (an
+    // interrupted sleep resumes towards the same deadline) with the thread's
+    // timer slack reduced from its 50 us default.
+    thread_local const bool slackReduced = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    (void)slackReduced;
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += milliseconds / 1000;
+    deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_nsec -= 1000000000L;
+        ++deadline.tv_sec;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
 }
 
 } // namespace qx17
