@@ -10,6 +10,7 @@ std::span<const CommandRegistration> allCommands() {
         &registerMacroCommand,
         &registerDetectCommand,
         &registerWatchCommand,
+        &registerApplyCommand,
     };
     return kCommands;
 }

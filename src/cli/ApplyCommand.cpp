@@ -1,0 +1,148 @@
+// qx17ctl apply: what OK and Apply do in the program — probe the mouse, read
+// its sensor type as the Basic page does on its first showing, send every
+// setting of config.bin in the download's fixed series, then save.
+
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+#include "common/Sleeper.h"
+#include "device/Protocol.h"
+#include "device/SettingsDownload.h"
+#include "device/SimulatedMouse.h"
+#include "settings/ConfigFile.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+
+namespace qx17::cli {
+
+namespace {
+
+struct ApplyOptions {
+    CommonOptions common;
+    bool simulate = false;
+    int sensor = 0;
+    bool trace = false;
+    bool wire = false;
+    bool dumpDevice = false;
+};
+
+// One line per exchange: "> " frame sent, "< " frame received (plain bytes,
+// then " | " and the wire bytes with --wire), ">> " / "<< " bulk reports,
+// "~ N" pauses.
+class TracePrinter final : public ProtocolObserver {
+public:
+    TracePrinter(std::ostream& out, bool wire) : m_out(out), m_wire(wire) {}
+
+    void frameSent(const CommandFrame& plain, std::span<const std::uint8_t, kFrameSize> wire) override {
+        frameLine(">", plain, wire);
+    }
+    void frameReceived(const CommandFrame& plain, std::span<const std::uint8_t, kFrameSize> wire) override {
+        frameLine("<", plain, wire);
+    }
+    void chunkSent(std::span<const std::uint8_t, kChunkSize> chunk) override { line(">>", chunk); }
+    void chunkReceived(std::span<const std::uint8_t, kChunkSize> chunk) override { line("<<", chunk); }
+    void paused(int milliseconds) override { m_out << "~ " << milliseconds << "\n"; }
+
+private:
+    void hex(std::span<const std::uint8_t> bytes) {
+        char text[4];
+        for (std::uint8_t b : bytes) {
+            std::snprintf(text, sizeof text, " %02X", unsigned{b});
+            m_out << text;
+        }
+    }
+    void line(const char* mark, std::span<const std::uint8_t> bytes) {
+        m_out << mark;
+        hex(bytes);
+        m_out << "\n";
+    }
+    void frameLine(const char* mark, const CommandFrame& plain, std::span<const std::uint8_t, kFrameSize> wire) {
+        m_out << mark;
+        hex(plain.bytes);
+        if (m_wire) {
+            m_out << " |";
+            hex(wire);
+        }
+        m_out << "\n";
+    }
+
+    std::ostream& m_out;
+    bool m_wire;
+};
+
+nlohmann::ordered_json memoryJson(const MouseMemory& m) {
+    nlohmann::ordered_json j;
+    j["reportRateCode"] = m.reportRateCode;
+    j["sensor"] = m.sensor;
+    j["lightEffect"] = m.lightEffect;
+    j["lightParams"] = m.lightParams;
+    j["dpiBlocks"] = m.dpiBlocks;
+    j["dpiStages"] = m.dpiStages;
+    j["keyMatrices"] = m.keyMatrices;
+    j["macros"] = m.macros;
+    return j;
+}
+
+int runApply(const ApplyOptions& options, CliStreams& streams) {
+    CliContext context(options.common, streams);
+    DebugLog& log = context.log();
+
+    // Only the simulated mouse can be reached from here so far.
+    if (!options.simulate) return context.fail(kExitNoMouse, "no mouse found");
+
+    auto paths = context.openSettingsFolder();
+    if (!paths) return kExitFile;
+    SettingsState state;
+    // A missing or unreadable config.bin stops here: sending an all-zero
+    // record would wipe the mouse's settings.
+    if (int status = context.loadRecord(*paths, state); status != kExitOk) return status;
+
+    SimulatedMouse mouse({.sensorType = static_cast<std::uint8_t>(options.sensor)});
+    RealSleeper sleeper;
+    Protocol protocol(sleeper, log);
+    TracePrinter printer(streams.out, options.wire);
+    if (options.trace) protocol.setObserver(&printer);
+    if (auto opened = protocol.open(mouse.configChannel()); !opened)
+        return context.fail(kExitNoMouse, opened.error().message);
+    if (!protocol.probe().present) return context.fail(kExitNoMouse, "no mouse found");
+
+    CommandFrame sensor = commands::getSensor();
+    protocol.sendCommand(sensor);
+    log.tracef("Sensor Type:%02x\n,,Rate:%02x\n,Option1:%02x\n,Option2:%02x\n", unsigned{sensor[1]},
+               unsigned{sensor[2]}, unsigned{sensor[3]}, unsigned{sensor[4]});
+
+    DownloadSaves saves;
+    saves.saveSettings = [&](const SettingsRecord& record) {
+        return saveConfigFile(paths->configFile(), record, context.messages(), log);
+    };
+    DeviceImage image;
+    auto result = downloadSettings(&protocol, state.record, sensor[1], image, saves, log);
+    if (!result) return context.fail(kExitNoMouse, result.error().message);
+
+    if (options.dumpDevice) streams.out << memoryJson(mouse.memory()).dump() << "\n";
+    return result->settingsSaved ? kExitOk : kExitFile;
+}
+
+} // namespace
+
+void registerApplyCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner) {
+    auto options = std::make_shared<ApplyOptions>();
+    auto* command = app.add_subcommand("apply", "Send every setting of config.bin to the mouse, then save");
+    addCommonOptions(*command, options->common);
+    command->add_flag("--simulate", options->simulate, "Use a simulated mouse instead of the real one");
+    command->add_option("--sensor", options->sensor, "Sensor type of the simulated mouse (default 0)")
+        ->check(CLI::Range(0, 255));
+    command->add_flag("--trace", options->trace, "Print every exchange with the mouse, one per line");
+    command->add_flag("--wire", options->wire, "With --trace: also show command frames as they cross the wire");
+    command->add_flag("--dump-device", options->dumpDevice,
+                      "Print the simulated mouse's memory as JSON after the download");
+    command->callback([options, &streams, &runner] {
+        runner = [options, &streams] { return runApply(*options, streams); };
+    });
+}
+
+} // namespace qx17::cli
