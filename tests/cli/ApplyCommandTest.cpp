@@ -15,15 +15,15 @@
 namespace qx17 {
 namespace {
 
-struct Run {
+struct CtlRun {
     int status = -1;
     std::string out, err;
     std::vector<std::string> lines;
 };
 
-Run runCtl(std::vector<std::string> args) {
+CtlRun runCtl(std::vector<std::string> args) {
     std::ostringstream out, err;
-    Run run;
+    CtlRun run;
     run.status = cli::runCli(args, out, err);
     run.out = out.str();
     run.err = err.str();
@@ -53,7 +53,7 @@ struct ApplyFixture : ::testing::Test {
         file.write(&flag, 1);
         file.write(reinterpret_cast<const char*>(record.bytes()), kSettingsRecordSize);
     }
-    Run apply(std::vector<std::string> extra) {
+    CtlRun apply(std::vector<std::string> extra) {
         std::vector<std::string> args{"apply", "--config-dir", dir.path().string(), "--simulate"};
         args.insert(args.end(), extra.begin(), extra.end());
         return runCtl(args);
@@ -64,7 +64,7 @@ struct ApplyFixture : ::testing::Test {
 };
 
 TEST_F(ApplyFixture, TraceShowsProbeSensorReadAndTheDownloadSeriesInOrder) {
-    const Run run = apply({"--trace"});
+    const CtlRun run = apply({"--trace"});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_GT(run.lines.size(), 8u);
 
@@ -119,19 +119,20 @@ TEST_F(ApplyFixture, TraceShowsProbeSensorReadAndTheDownloadSeriesInOrder) {
 }
 
 TEST_F(ApplyFixture, WireShowsTheScrambledBytesBesideThePlainOnes) {
-    const Run run = apply({"--trace", "--wire"});
+    const CtlRun run = apply({"--trace", "--wire"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.lines[0], "> 00 AA DD 3B 62 00 00 DB | 00 AA DD 3B 62 00 00 DB");
     EXPECT_EQ(run.lines[3], "> 00 AA DD 3B 62 00 00 DB | C5 C5 2F 06 13 50 3C 37");
     const auto rate = std::find(run.lines.begin(), run.lines.end(),
                                 "> 01 04 00 00 00 00 00 FA | C4 D6 27 03 A3 57 0E 4F");
     EXPECT_NE(rate, run.lines.end());
-    for (const auto& line : run.lines)
+    for (const auto& line : run.lines) {
         if (line.rfind(">>", 0) == 0 || line.rfind("<<", 0) == 0) EXPECT_EQ(line.find('|'), std::string::npos);
+    }
 }
 
 TEST_F(ApplyFixture, DumpDeviceShowsEverySettingAsTheMouseStoresIt) {
-    const Run run = apply({"--sensor", "1", "--dump-device"});
+    const CtlRun run = apply({"--sensor", "1", "--dump-device"});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_FALSE(run.lines.empty());
     const auto j = nlohmann::ordered_json::parse(run.lines.back());
@@ -176,7 +177,7 @@ TEST(ApplyCommand, ExitStatusesTellNoMouseFileProblemsAndUsageApart) {
         {{"apply", "--simulate", "--sensor", "300"}, 1, "--sensor"},
     };
     for (const auto& c : cases) {
-        const Run run = runCtl(c.args);
+        const CtlRun run = runCtl(c.args);
         EXPECT_EQ(run.status, c.status) << c.args.back() << "\n" << run.err;
         EXPECT_NE(run.err.find(c.stderrHas), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty()) << run.out;
