@@ -127,7 +127,9 @@ TEST_F(ApplyFixture, WireShowsTheScrambledBytesBesideThePlainOnes) {
                                 "> 01 04 00 00 00 00 00 FA | C4 D6 27 03 A3 57 0E 4F");
     EXPECT_NE(rate, run.lines.end());
     for (const auto& line : run.lines) {
-        if (line.rfind(">>", 0) == 0 || line.rfind("<<", 0) == 0) EXPECT_EQ(line.find('|'), std::string::npos);
+        if (line.rfind(">>", 0) == 0 || line.rfind("<<", 0) == 0) {
+            EXPECT_EQ(line.find('|'), std::string::npos) << line;
+        }
     }
 }
 
