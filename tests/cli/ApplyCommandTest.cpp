@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace qx17 {
@@ -46,6 +46,19 @@ SettingsRecord sampleRecord() {
     return r;
 }
 
+// "MARK" followed by `count` upper-case hex bytes, each after one space.
+bool isHexLine(const std::string& line, std::string_view mark, std::size_t count) {
+    if (line.size() != mark.size() + 3 * count || line.compare(0, mark.size(), mark) != 0) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = mark.size() + 3 * i;
+        if (line[at] != ' ') return false;
+        for (std::size_t k = 1; k <= 2; ++k)
+            if (!std::isdigit(static_cast<unsigned char>(line[at + k])) && (line[at + k] < 'A' || line[at + k] > 'F'))
+                return false;
+    }
+    return true;
+}
+
 struct ApplyFixture : ::testing::Test {
     ApplyFixture() {
         std::ofstream file(dir / "config.bin", std::ios::binary);
@@ -77,13 +90,13 @@ TEST_F(ApplyFixture, TraceShowsProbeSensorReadAndTheDownloadSeriesInOrder) {
     };
     EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.begin() + 8), start);
 
-    const std::regex frame("^(>|<)( [0-9A-F]{2}){8}$"), chunk("^(>>|<<)( [0-9A-F]{2}){32}$"), pause("^~ [0-9]+$");
     int sent = 0, received = 0, chunksOut = 0, chunksIn = 0, pauses2 = 0, pauses3 = 0;
     std::string codes;
     for (std::size_t i = 8; i < run.lines.size(); ++i) {
         const std::string& line = run.lines[i];
-        ASSERT_TRUE(std::regex_match(line, frame) || std::regex_match(line, chunk) || std::regex_match(line, pause))
-            << "line " << i << ": " << line;
+        const bool known = isHexLine(line, ">", 8) || isHexLine(line, "<", 8) || isHexLine(line, ">>", 32) ||
+                           isHexLine(line, "<<", 32) || line == "~ 2" || line == "~ 3";
+        ASSERT_TRUE(known) << "line " << i << ": " << line;
         if (line.rfind(">> ", 0) == 0) ++chunksOut;
         else if (line.rfind("<< ", 0) == 0) ++chunksIn;
         else if (line.rfind("> ", 0) == 0) {
@@ -92,7 +105,6 @@ TEST_F(ApplyFixture, TraceShowsProbeSensorReadAndTheDownloadSeriesInOrder) {
         } else if (line.rfind("< ", 0) == 0) ++received;
         else if (line == "~ 2") ++pauses2;
         else if (line == "~ 3") ++pauses3;
-        else ADD_FAILURE() << "unexpected pause: " << line;
     }
     EXPECT_EQ(sent, 40);
     EXPECT_EQ(chunksOut, 59);
