@@ -9,11 +9,14 @@
 #include "device/SettingsDownload.h"
 #include "device/SimulatedMouse.h"
 #include "settings/ConfigFile.h"
+#include "settings/LabelStore.h"
+#include "ui/UiTexts.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -119,12 +122,29 @@ int runApply(const ApplyOptions& options, CliStreams& streams) {
     saves.saveSettings = [&](const SettingsRecord& record) {
         return saveConfigFile(paths->configFile(), record, context.messages(), log);
     };
+    // The command line edits no labels: the labels of the interface language
+    // go back to str.ini as they are, as the program's own save does.
+    bool labelsFailed = false;
+    saves.saveLabels = [&](const SettingsRecord&) {
+        const LabelStore store(paths->labelFile());
+        if (!std::filesystem::exists(store.file())) return false;
+        const std::string section(uiTexts(languageFromCode(store.languageCode())).languageSection);
+        Labels labels;
+        SkinValues skin;
+        store.load(section, labels, skin);
+        auto saved = store.saveLabels(section, labels);
+        if (!saved) {
+            labelsFailed = true;
+            streams.err << "qx17ctl: " << saved.error().message << "\n";
+        }
+        return saved.ok();
+    };
     DeviceImage image;
     auto result = downloadSettings(&protocol, state.record, sensor[1], image, saves, log);
     if (!result) return context.fail(kExitNoMouse, result.error().message);
 
     if (options.dumpDevice) streams.out << memoryJson(mouse.memory()).dump() << "\n";
-    return result->settingsSaved ? kExitOk : kExitFile;
+    return result->settingsSaved && !labelsFailed ? kExitOk : kExitFile;
 }
 
 } // namespace

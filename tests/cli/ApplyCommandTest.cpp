@@ -176,6 +176,15 @@ TEST_F(ApplyFixture, DumpDeviceShowsEverySettingAsTheMouseStoresIt) {
     EXPECT_TRUE(std::equal(bytes.begin() + 1, bytes.end(), reinterpret_cast<const char*>(record.bytes())));
 }
 
+TEST_F(ApplyFixture, TheLabelsOfTheInterfaceLanguageAreSavedBackUnchanged) {
+    std::ofstream(dir / "str.ini") << "[Skins]\nLan=EN\n[Setting-EN]\nItem1=Fire!\nItem13=Mode B first\n";
+    const CtlRun run = apply({});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const CtlRun shown = runCtl({"show", "--config-dir", dir.path().string()});
+    EXPECT_NE(shown.out.find("Item1 = Fire!"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("Item13 = Mode B first"), std::string::npos) << shown.out;
+}
+
 TEST(ApplyCommand, ExitStatusesTellNoMouseFileProblemsAndUsageApart) {
     test::TempDir seeded;
     test::TempDir noConfig;
