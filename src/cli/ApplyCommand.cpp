@@ -7,7 +7,9 @@
 #include "common/Sleeper.h"
 #include "device/Protocol.h"
 #include "device/SettingsDownload.h"
-#include "device/SimulatedMouse.h"
+#include "device/DeviceBackends.h"
+#include "device/MouseLink.h"
+#include "device/SimulatedDevice.h"
 #include "settings/ConfigFile.h"
 #include "settings/LabelStore.h"
 #include "ui/UiTexts.h"
@@ -90,12 +92,18 @@ nlohmann::ordered_json memoryJson(const MouseMemory& m) {
     return j;
 }
 
+// apply reports the outcome itself; the link's notices are not printed.
+class SilentLinkListener final : public MouseLinkListener {
+public:
+    void deviceNotice(const DeviceNotice&) override {}
+    void hideRequested() override {}
+    void linkProblem(const Message&) override {}
+    void noticePending() override {}
+};
+
 int runApply(const ApplyOptions& options, CliStreams& streams) {
     CliContext context(options.common, streams);
     DebugLog& log = context.log();
-
-    // Only the simulated mouse can be reached from here so far.
-    if (!options.simulate) return context.fail(kExitNoMouse, "no mouse found");
 
     auto paths = context.openSettingsFolder();
     if (!paths) return kExitFile;
@@ -104,14 +112,22 @@ int runApply(const ApplyOptions& options, CliStreams& streams) {
     // record would wipe the mouse's settings.
     if (int status = context.loadRecord(*paths, state); status != kExitOk) return status;
 
-    SimulatedMouse mouse({.sensorType = static_cast<std::uint8_t>(options.sensor)});
+    // The real mouse, or the simulated one: found, opened and probed as the
+    // program does at start.
+    auto backends = makeDeviceBackends({options.simulate, options.sensor, &log});
+    if (!backends) return context.fail(kExitNoMouse, backends.error().message);
     RealSleeper sleeper;
-    Protocol protocol(sleeper, log);
+    SilentLinkListener listener;
+    MouseLink link(*backends->enumerator, sleeper, listener, log);
     TracePrinter printer(streams.out, options.wire);
-    if (options.trace) protocol.setObserver(&printer);
-    if (auto opened = protocol.open(mouse.configChannel()); !opened)
-        return context.fail(kExitNoMouse, opened.error().message);
-    if (!protocol.probe().present) return context.fail(kExitNoMouse, "no mouse found");
+    if (options.trace) link.setProtocolObserver(&printer);
+    link.start();
+    if (!link.present()) {
+        // A mouse that is there but may not be opened says how to fix it.
+        const LinkStatus status = link.status();
+        return context.fail(kExitNoMouse, status.problem ? status.problem->message : "no mouse found");
+    }
+    Protocol& protocol = *link.protocol();
 
     CommandFrame sensor = commands::getSensor();
     protocol.sendCommand(sensor);
@@ -143,7 +159,13 @@ int runApply(const ApplyOptions& options, CliStreams& streams) {
     auto result = downloadSettings(&protocol, state.record, sensor[1], image, saves, log);
     if (!result) return context.fail(kExitNoMouse, result.error().message);
 
-    if (options.dumpDevice) streams.out << memoryJson(mouse.memory()).dump() << "\n";
+    if (options.dumpDevice) {
+        if (backends->simulated) {
+            streams.out << memoryJson(backends->simulated->mouse().memory()).dump() << "\n";
+        } else {
+            streams.err << "qx17ctl: --dump-device shows the simulated mouse only (use --simulate)\n";
+        }
+    }
     return result->settingsSaved && !labelsFailed ? kExitOk : kExitFile;
 }
 
