@@ -3,12 +3,6 @@
 // scrambling, the simulated firmware, sleep overshoot) should stay within a
 // tenth of that. Prints the ratio of the measured time to 249 ms.
 
-#include "common/Sleeper.h"
-#include "device/Protocol.h"
-#include "device/SettingsDownload.h"
-#include "device/SimulatedMouse.h"
-#include "settings/SettingsRecord.h"
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +10,12 @@
 #include <cstdio>
 #include <numeric>
 #include <vector>
+
+#include "common/Sleeper.h"
+#include "device/Protocol.h"
+#include "device/SettingsDownload.h"
+#include "device/SimulatedMouse.h"
+#include "settings/SettingsRecord.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ qx17::SettingsRecord benchRecord() {
     record.dpiStageEnabled = {1, 1, 1, 1};
     record.ledMode = 2;
     record.ledEffect = {1, 2, 2};
-    for (std::size_t i = 0; i < record.macroArea.size(); ++i) record.macroArea[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < record.macroArea.size(); ++i)
+        record.macroArea[i] = static_cast<std::uint8_t>(i);
     return record;
 }
 
@@ -52,7 +53,8 @@ void BM_DownloadWithRealPauses(benchmark::State& state) {
         mouse.clearTraffic();
         const auto start = std::chrono::steady_clock::now();
         auto result = qx17::downloadSettings(&protocol, record, 0, image, saves);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(result);
         g_samplesMs.push_back(ms);
     }
@@ -61,7 +63,7 @@ void BM_DownloadWithRealPauses(benchmark::State& state) {
 }
 BENCHMARK(BM_DownloadWithRealPauses)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -74,10 +76,11 @@ int main(int argc, char** argv) {
     std::vector<double> sorted = g_samplesMs;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
-    const double mean = std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
+    const double mean =
+        std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
     const double ratio = median / kPausesMs;
-    std::printf("download: median %.2f ms, mean %.2f ms, best %.2f ms over %zu runs; pauses %.0f ms\n", median, mean,
-                sorted.front(), sorted.size(), kPausesMs);
+    std::printf("download: median %.2f ms, mean %.2f ms, best %.2f ms over %zu runs; pauses %.0f ms\n",
+                median, mean, sorted.front(), sorted.size(), kPausesMs);
     std::printf("ratio (median / pauses) %.3f, target <= %.1f: %s\n", ratio, kTargetRatio,
                 ratio <= kTargetRatio ? "met" : "MISSED");
     return ratio <= kTargetRatio ? 0 : 1;

@@ -2,6 +2,13 @@
 // its sensor type as the Basic page does on its first showing, send every
 // setting of config.bin in the download's fixed series, then save.
 
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "common/Sleeper.h"
@@ -13,14 +20,6 @@
 #include "settings/ConfigFile.h"
 #include "settings/LabelStore.h"
 #include "ui/UiTexts.h"
-
-#include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <ostream>
 
 namespace qx17::cli {
 
@@ -65,7 +64,8 @@ private:
         hex(bytes);
         m_out << "\n";
     }
-    void frameLine(const char* mark, const CommandFrame& plain, std::span<const std::uint8_t, kFrameSize> wire) {
+    void frameLine(const char* mark, const CommandFrame& plain,
+                   std::span<const std::uint8_t, kFrameSize> wire) {
         m_out << mark;
         hex(plain.bytes);
         if (m_wire) {
@@ -169,7 +169,7 @@ int runApply(const ApplyOptions& options, CliStreams& streams) {
     return result->settingsSaved && !labelsFailed ? kExitOk : kExitFile;
 }
 
-} // namespace
+}  // namespace
 
 void registerApplyCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner) {
     auto options = std::make_shared<ApplyOptions>();
@@ -179,7 +179,8 @@ void registerApplyCommand(CLI::App& app, CliStreams& streams, CommandRunner& run
     command->add_option("--sensor", options->sensor, "Sensor type of the simulated mouse (default 0)")
         ->check(CLI::Range(0, 255));
     command->add_flag("--trace", options->trace, "Print every exchange with the mouse, one per line");
-    command->add_flag("--wire", options->wire, "With --trace: also show command frames as they cross the wire");
+    command->add_flag("--wire", options->wire,
+                      "With --trace: also show command frames as they cross the wire");
     command->add_flag("--dump-device", options->dumpDevice,
                       "Print the simulated mouse's memory as JSON after the download");
     command->callback([options, &streams, &runner] {
@@ -187,4 +188,4 @@ void registerApplyCommand(CLI::App& app, CliStreams& streams, CommandRunner& run
     });
 }
 
-} // namespace qx17::cli
+}  // namespace qx17::cli

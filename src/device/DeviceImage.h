@@ -18,8 +18,8 @@ struct DeviceImage {
     static constexpr std::size_t kMacros = 12;
     static constexpr std::size_t kStageBytes = 8;
 
-    std::array<std::uint8_t, 3> lightEffect{};                  // effect, option 1, option 2
-    std::array<std::array<std::uint8_t, 3>, 2> lightParams{};   // parameter blocks 0 and 1
+    std::array<std::uint8_t, 3> lightEffect{};                 // effect, option 1, option 2
+    std::array<std::array<std::uint8_t, 3>, 2> lightParams{};  // parameter blocks 0 and 1
     std::array<std::uint8_t, kDpiBlocks * kDpiBlockSize> dpiBlocks{};
     std::uint8_t dpiStageCount = 0;
     std::array<std::uint8_t, kStageBytes> dpiStages{};
@@ -27,11 +27,12 @@ struct DeviceImage {
     std::array<std::uint8_t, kMacros * kMacroSize> macros{};    // macro 1 first
 
     std::span<std::uint8_t, kDpiBlockSize> dpiBlock(std::size_t block) {
-        return std::span<std::uint8_t, kDpiBlockSize>(dpiBlocks.data() + block * kDpiBlockSize, kDpiBlockSize);
+        return std::span<std::uint8_t, kDpiBlockSize>(dpiBlocks.data() + block * kDpiBlockSize,
+                                                      kDpiBlockSize);
     }
     std::span<std::uint8_t, kMacroSize> macro(std::size_t slot) {
         return std::span<std::uint8_t, kMacroSize>(macros.data() + slot * kMacroSize, kMacroSize);
     }
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -18,4 +18,4 @@ std::uint8_t dpiStageByte(std::uint8_t sensorType, std::uint8_t level, bool enab
 // Stages 5..8 do not exist on this mouse and are always sent switched off.
 constexpr std::uint8_t kDpiStageUnused = 0x80;
 
-} // namespace qx17
+}  // namespace qx17

@@ -51,4 +51,4 @@ public:
     virtual int inputDescriptor() const { return -1; }
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -4,16 +4,16 @@
 // bulk data in 32-byte output and input reports, and the probe that decides
 // whether a supported mouse is there.
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
 #include "common/DebugLog.h"
 #include "common/Result.h"
 #include "common/Sleeper.h"
 #include "device/CommandFrame.h"
 #include "device/HidChannel.h"
 #include "device/Scrambler.h"
-
-#include <cstddef>
-#include <cstdint>
-#include <span>
 
 namespace qx17 {
 
@@ -109,4 +109,4 @@ private:
     ProtocolObserver* m_observer = nullptr;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -1,11 +1,11 @@
 #include "device/SettingsDownload.h"
 
+#include <algorithm>
+
 #include "buttons/ButtonCodes.h"
 #include "device/CommandFrame.h"
 #include "device/DpiTable.h"
 #include "device/Protocol.h"
-
-#include <algorithm>
 
 namespace qx17 {
 
@@ -15,15 +15,17 @@ constexpr int kSeriesPauseMs = 2;  // between the commands of a series
 
 std::uint32_t codeAt(const std::array<std::uint8_t, 64>& matrix, std::size_t entry) {
     const std::uint8_t* b = matrix.data() + 4 * entry;
-    return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+    return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
+           std::uint32_t{b[3]} << 24;
 }
 
 void traceKeyMatrix(DebugLog& log, int number, const std::array<std::uint8_t, 64>& m) {
-    log.tracef("Write KeyMatrix[%d]:\n%08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n "
-               "%08x\n %08x\n %08x\n %08x\n %08x\n",
-               number, codeAt(m, 0), codeAt(m, 1), codeAt(m, 2), codeAt(m, 3), codeAt(m, 4), codeAt(m, 5),
-               codeAt(m, 6), codeAt(m, 7), codeAt(m, 8), codeAt(m, 9), codeAt(m, 10), codeAt(m, 11), codeAt(m, 12),
-               codeAt(m, 13), codeAt(m, 14), codeAt(m, 15));
+    log.tracef(
+        "Write KeyMatrix[%d]:\n%08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n "
+        "%08x\n %08x\n %08x\n %08x\n %08x\n",
+        number, codeAt(m, 0), codeAt(m, 1), codeAt(m, 2), codeAt(m, 3), codeAt(m, 4), codeAt(m, 5),
+        codeAt(m, 6), codeAt(m, 7), codeAt(m, 8), codeAt(m, 9), codeAt(m, 10), codeAt(m, 11), codeAt(m, 12),
+        codeAt(m, 13), codeAt(m, 14), codeAt(m, 15));
 }
 
 void readLightEffect(Protocol& protocol, DeviceImage& image, DebugLog& log) {
@@ -53,7 +55,7 @@ void readLightParams(Protocol& protocol, DeviceImage& image, DebugLog& log) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void applyLightingMapping(const SettingsRecord& record, DeviceImage& image) {
     auto& effect = image.lightEffect;
@@ -65,23 +67,25 @@ void applyLightingMapping(const SettingsRecord& record, DeviceImage& image) {
     effect[0] = mode;
     effect[1] = static_cast<std::uint8_t>(record.ledParam[k] + 1);
     switch (mode) {
-    case 1:
-        effect[2] = 2;
-        block0[0] = 1;
-        break;
-    case 2:
-        if (variant == 1) {
+        case 1:
             effect[2] = 2;
             block0[0] = 1;
-        } else if (variant == 2) {
-            effect[2] = 3;
-            block0 = {2, 250, 3};
-        }
-        break;
-    case 3:
-        if (variant == 2) block0 = {2, 100, 10};
-        else if (variant == 3) block0 = {3, 5, 5};
-        break;
+            break;
+        case 2:
+            if (variant == 1) {
+                effect[2] = 2;
+                block0[0] = 1;
+            } else if (variant == 2) {
+                effect[2] = 3;
+                block0 = {2, 250, 3};
+            }
+            break;
+        case 3:
+            if (variant == 2)
+                block0 = {2, 100, 10};
+            else if (variant == 3)
+                block0 = {3, 5, 5};
+            break;
     }
 }
 
@@ -98,8 +102,9 @@ void fillDpiStages(const SettingsRecord& record, std::uint8_t sensorType, Device
     for (std::size_t n = kDpiStages; n < image.dpiStages.size(); ++n) image.dpiStages[n] = kDpiStageUnused;
 }
 
-Result<DownloadSummary> downloadSettings(Protocol* protocol, const SettingsRecord& record, std::uint8_t sensorType,
-                                         DeviceImage& image, const DownloadSaves& saves, DebugLog& log) {
+Result<DownloadSummary> downloadSettings(Protocol* protocol, const SettingsRecord& record,
+                                         std::uint8_t sensorType, DeviceImage& image,
+                                         const DownloadSaves& saves, DebugLog& log) {
     if (!protocol || !protocol->isOpen())
         return makeError(ErrorCode::NoDevice, "No mouse is present; the settings were not sent.");
     Protocol& p = *protocol;
@@ -161,4 +166,4 @@ Result<DownloadSummary> downloadSettings(Protocol* protocol, const SettingsRecor
     return summary;
 }
 
-} // namespace qx17
+}  // namespace qx17

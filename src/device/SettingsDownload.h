@@ -3,13 +3,13 @@
 // to the mouse in one fixed series of commands, then config.bin and the
 // button labels saved. OK and Apply run it; nothing else sends the record.
 
+#include <cstdint>
+#include <functional>
+
 #include "common/DebugLog.h"
 #include "common/Result.h"
 #include "device/DeviceImage.h"
 #include "settings/SettingsRecord.h"
-
-#include <cstdint>
-#include <functional>
 
 namespace qx17 {
 
@@ -34,9 +34,9 @@ struct DownloadSummary {
 // it selects the DPI table. Command failures do not stop the series: the
 // mouse may vanish in the middle, the rest then fails quietly and the
 // settings are still saved.
-Result<DownloadSummary> downloadSettings(Protocol* protocol, const SettingsRecord& record, std::uint8_t sensorType,
-                                         DeviceImage& image, const DownloadSaves& saves,
-                                         DebugLog& log = nullDebugLog());
+Result<DownloadSummary> downloadSettings(Protocol* protocol, const SettingsRecord& record,
+                                         std::uint8_t sensorType, DeviceImage& image,
+                                         const DownloadSaves& saves, DebugLog& log = nullDebugLog());
 
 // The pieces of the download that only compute, for tests and for showing
 // what would be sent.
@@ -52,4 +52,4 @@ void fillDpiColourBlock(const SettingsRecord& record, DeviceImage& image);
 // The stage bytes for the sensor: stages 1..4 from the table, 5..8 off.
 void fillDpiStages(const SettingsRecord& record, std::uint8_t sensorType, DeviceImage& image);
 
-} // namespace qx17
+}  // namespace qx17

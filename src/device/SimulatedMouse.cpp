@@ -1,9 +1,9 @@
 #include "device/SimulatedMouse.h"
 
-#include "device/DpiTable.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "device/DpiTable.h"
 
 namespace qx17 {
 
@@ -27,7 +27,9 @@ SimulatedMouse::SimulatedMouse(SimulatedMouseOptions options)
 
 SimulatedMouse::~SimulatedMouse() = default;
 
-HidChannel& SimulatedMouse::configChannel() { return *m_configChannel; }
+HidChannel& SimulatedMouse::configChannel() {
+    return *m_configChannel;
+}
 
 MouseMemory SimulatedMouse::factoryMemory(std::uint8_t sensorType) {
     MouseMemory m;
@@ -82,9 +84,13 @@ bool SimulatedMouse::onSetFeature(std::span<const std::uint8_t> report) {
     CommandFrame frame;
     std::copy(report.begin() + 1, report.begin() + 1 + kFrameSize, frame.bytes.begin());
     switch (m_options.answer) {
-    case ProbeAnswer::Silent: return true;
-    case ProbeAnswer::Scrambled: unscramble(frame.bytes, m_options.key, m_options.table); break;
-    case ProbeAnswer::PlainOnly: break;
+        case ProbeAnswer::Silent:
+            return true;
+        case ProbeAnswer::Scrambled:
+            unscramble(frame.bytes, m_options.key, m_options.table);
+            break;
+        case ProbeAnswer::PlainOnly:
+            break;
     }
     // Frames that do not add up are noise to the firmware.
     if (frame.checksumValid()) handleFrame(frame);
@@ -110,7 +116,8 @@ bool SimulatedMouse::onWriteOutput(std::span<const std::uint8_t> report) {
     if (!m_pendingWrite) return true;  // data nobody asked for is dropped
     auto& write = *m_pendingWrite;
     const std::size_t n = std::min(kChunkSize, report.size() > 0 ? report.size() - 1 : 0);
-    write.data.insert(write.data.end(), report.begin() + 1, report.begin() + 1 + static_cast<std::ptrdiff_t>(n));
+    write.data.insert(write.data.end(), report.begin() + 1,
+                      report.begin() + 1 + static_cast<std::ptrdiff_t>(n));
     write.data.resize(write.data.size() + (kChunkSize - n), 0);
     if (--write.chunksLeft == 0) {
         const PendingWrite done = std::move(write);
@@ -151,7 +158,8 @@ void SimulatedMouse::reply(CommandFrame frame) {
 void SimulatedMouse::replyWithData(CommandFrame header, std::span<const std::uint8_t> data) {
     const std::uint8_t requested = header[1];
     for (auto it = m_badHeaders.begin(); it != m_badHeaders.end(); ++it) {
-        if (static_cast<std::uint8_t>(it->command) != header.code() || it->requestIndex != requested) continue;
+        if (static_cast<std::uint8_t>(it->command) != header.code() || it->requestIndex != requested)
+            continue;
         if (it->index) header[1] = *it->index;
         if (it->length) header[2] = *it->length;
         m_badHeaders.erase(it);
@@ -176,48 +184,59 @@ void SimulatedMouse::replyWithData(CommandFrame header, std::span<const std::uin
 void SimulatedMouse::handleFrame(const CommandFrame& f) {
     const std::uint8_t p1 = f[1];
     switch (static_cast<CommandCode>(f.code())) {
-    case CommandCode::Probe:
-        if (std::equal(std::begin(commands::kProbeEcho), std::end(commands::kProbeEcho), f.bytes.begin() + 1))
-            reply(f);
-        return;
-    case CommandCode::SetReportRate: m_memory.reportRateCode = p1; return;
-    case CommandCode::SetSensor:
-        // The sensor type is the hardware's; only the settings change.
-        m_memory.sensor[1] = f[2];
-        m_memory.sensor[2] = f[3];
-        m_memory.sensor[3] = f[4];
-        return;
-    case CommandCode::SetLightParams:
-        if (p1 < 2) m_memory.lightParams[p1] = {f[2], f[3], f[4]};
-        return;
-    case CommandCode::SetLightEffect: m_memory.lightEffect = {f[1], f[2], f[3]}; return;
-    case CommandCode::WriteDpiBlock:
-    case CommandCode::WriteDpiStages:
-    case CommandCode::WriteKeyMatrix:
-    case CommandCode::WriteMacro: {
-        const std::size_t chunks = chunkCount(f[2]);
-        if (chunks > 0) m_pendingWrite = PendingWrite{static_cast<CommandCode>(f.code()), p1, f[2], chunks, {}};
-        return;
-    }
-    case CommandCode::GetSensor:
-        reply({CommandCode::GetSensor, {m_memory.sensor[0], m_memory.sensor[1], m_memory.sensor[2], m_memory.sensor[3]}});
-        return;
-    case CommandCode::GetLightParams:
-        if (p1 < 2) {
-            const auto& b = m_memory.lightParams[p1];
-            replyWithData({CommandCode::GetLightParams, {p1, b[0], b[1], b[2]}}, {});
+        case CommandCode::Probe:
+            if (std::equal(std::begin(commands::kProbeEcho), std::end(commands::kProbeEcho),
+                           f.bytes.begin() + 1))
+                reply(f);
+            return;
+        case CommandCode::SetReportRate:
+            m_memory.reportRateCode = p1;
+            return;
+        case CommandCode::SetSensor:
+            // The sensor type is the hardware's; only the settings change.
+            m_memory.sensor[1] = f[2];
+            m_memory.sensor[2] = f[3];
+            m_memory.sensor[3] = f[4];
+            return;
+        case CommandCode::SetLightParams:
+            if (p1 < 2) m_memory.lightParams[p1] = {f[2], f[3], f[4]};
+            return;
+        case CommandCode::SetLightEffect:
+            m_memory.lightEffect = {f[1], f[2], f[3]};
+            return;
+        case CommandCode::WriteDpiBlock:
+        case CommandCode::WriteDpiStages:
+        case CommandCode::WriteKeyMatrix:
+        case CommandCode::WriteMacro: {
+            const std::size_t chunks = chunkCount(f[2]);
+            if (chunks > 0)
+                m_pendingWrite = PendingWrite{static_cast<CommandCode>(f.code()), p1, f[2], chunks, {}};
+            return;
         }
-        return;
-    case CommandCode::GetLightEffect:
-        reply({CommandCode::GetLightEffect, {m_memory.lightEffect[0], m_memory.lightEffect[1], m_memory.lightEffect[2]}});
-        return;
-    case CommandCode::ReadDpiBlock:
-        if (p1 < 2) replyWithData({CommandCode::ReadDpiBlock, {p1, commands::kDpiBlockLength}}, m_memory.dpiBlocks[p1]);
-        return;
-    case CommandCode::ReadMacro:
-        if (p1 >= 1 && p1 <= 12)
-            replyWithData({CommandCode::ReadMacro, {p1, commands::kMacroLength}}, m_memory.macros[p1 - 1]);
-        return;
+        case CommandCode::GetSensor:
+            reply({CommandCode::GetSensor,
+                   {m_memory.sensor[0], m_memory.sensor[1], m_memory.sensor[2], m_memory.sensor[3]}});
+            return;
+        case CommandCode::GetLightParams:
+            if (p1 < 2) {
+                const auto& b = m_memory.lightParams[p1];
+                replyWithData({CommandCode::GetLightParams, {p1, b[0], b[1], b[2]}}, {});
+            }
+            return;
+        case CommandCode::GetLightEffect:
+            reply({CommandCode::GetLightEffect,
+                   {m_memory.lightEffect[0], m_memory.lightEffect[1], m_memory.lightEffect[2]}});
+            return;
+        case CommandCode::ReadDpiBlock:
+            if (p1 < 2)
+                replyWithData({CommandCode::ReadDpiBlock, {p1, commands::kDpiBlockLength}},
+                              m_memory.dpiBlocks[p1]);
+            return;
+        case CommandCode::ReadMacro:
+            if (p1 >= 1 && p1 <= 12)
+                replyWithData({CommandCode::ReadMacro, {p1, commands::kMacroLength}},
+                              m_memory.macros[p1 - 1]);
+            return;
     }
 }
 
@@ -226,21 +245,22 @@ void SimulatedMouse::finishWrite(const PendingWrite& w) {
         std::copy_n(w.data.begin(), std::min({w.length, w.data.size(), target.size()}), target.begin());
     };
     switch (w.command) {
-    case CommandCode::WriteDpiBlock:
-        if (w.index < 2) store(m_memory.dpiBlocks[w.index]);
-        break;
-    case CommandCode::WriteDpiStages:
-        m_memory.dpiStageCount = w.index;
-        store(m_memory.dpiStages);
-        break;
-    case CommandCode::WriteKeyMatrix:
-        if (w.index >= 1 && w.index <= 4) store(m_memory.keyMatrices[w.index - 1u]);
-        break;
-    case CommandCode::WriteMacro:
-        if (w.index >= 1 && w.index <= 12) store(m_memory.macros[w.index - 1u]);
-        break;
-    default: break;
+        case CommandCode::WriteDpiBlock:
+            if (w.index < 2) store(m_memory.dpiBlocks[w.index]);
+            break;
+        case CommandCode::WriteDpiStages:
+            m_memory.dpiStageCount = w.index;
+            store(m_memory.dpiStages);
+            break;
+        case CommandCode::WriteKeyMatrix:
+            if (w.index >= 1 && w.index <= 4) store(m_memory.keyMatrices[w.index - 1u]);
+            break;
+        case CommandCode::WriteMacro:
+            if (w.index >= 1 && w.index <= 12) store(m_memory.macros[w.index - 1u]);
+            break;
+        default:
+            break;
     }
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -8,10 +8,6 @@
 // plug state; SimulatedDevice adds the event collection, event reports, the
 // report descriptors and plug and unplug notices around it.
 
-#include "device/CommandFrame.h"
-#include "device/HidChannel.h"
-#include "device/Scrambler.h"
-
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -19,6 +15,10 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "device/CommandFrame.h"
+#include "device/HidChannel.h"
+#include "device/Scrambler.h"
 
 namespace qx17 {
 
@@ -31,8 +31,8 @@ struct MouseMemory {
     std::array<std::array<std::uint8_t, 24>, 2> dpiBlocks{};
     std::uint8_t dpiStageCount = 0;
     std::array<std::uint8_t, 8> dpiStages{};
-    std::array<std::array<std::uint8_t, 64>, 4> keyMatrices{};   // index 0 = matrix 1
-    std::array<std::array<std::uint8_t, 128>, 12> macros{};      // index 0 = macro 1
+    std::array<std::array<std::uint8_t, 64>, 4> keyMatrices{};  // index 0 = matrix 1
+    std::array<std::array<std::uint8_t, 128>, 12> macros{};     // index 0 = macro 1
 
     bool operator==(const MouseMemory&) const = default;
 };
@@ -160,4 +160,4 @@ private:
     std::optional<PendingWrite> m_pendingWrite;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -1,16 +1,15 @@
-#include "buttons/ButtonCodes.h"
-#include "cli/Cli.h"
-#include "settings/SettingsRecord.h"
-
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "buttons/ButtonCodes.h"
+#include "cli/Cli.h"
+#include "settings/SettingsRecord.h"
+#include "support/TempDir.h"
 
 namespace qx17 {
 namespace {
@@ -53,7 +52,8 @@ bool isHexLine(const std::string& line, std::string_view mark, std::size_t count
         const std::size_t at = mark.size() + 3 * i;
         if (line[at] != ' ') return false;
         for (std::size_t k = 1; k <= 2; ++k)
-            if (!std::isdigit(static_cast<unsigned char>(line[at + k])) && (line[at + k] < 'A' || line[at + k] > 'F'))
+            if (!std::isdigit(static_cast<unsigned char>(line[at + k])) &&
+                (line[at + k] < 'A' || line[at + k] > 'F'))
                 return false;
     }
     return true;
@@ -84,9 +84,14 @@ TEST_F(ApplyFixture, TraceShowsProbeSensorReadAndTheDownloadSeriesInOrder) {
     // The plain probe goes unanswered, the scrambled one is echoed, then the
     // sensor is read.
     const std::vector<std::string> start{
-        "> 00 AA DD 3B 62 00 00 DB", "~ 5", "< 00 00 00 00 00 00 00 00",
-        "> 00 AA DD 3B 62 00 00 DB", "~ 5", "< 00 AA DD 3B 62 00 00 DB",
-        "> 83 00 00 00 00 00 00 7C", "< 83 00 01 00 00 00 00 7B",
+        "> 00 AA DD 3B 62 00 00 DB",
+        "~ 5",
+        "< 00 00 00 00 00 00 00 00",
+        "> 00 AA DD 3B 62 00 00 DB",
+        "~ 5",
+        "< 00 AA DD 3B 62 00 00 DB",
+        "> 83 00 00 00 00 00 00 7C",
+        "< 83 00 01 00 00 00 00 7B",
     };
     EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.begin() + 8), start);
 
@@ -97,14 +102,19 @@ TEST_F(ApplyFixture, TraceShowsProbeSensorReadAndTheDownloadSeriesInOrder) {
         const bool known = isHexLine(line, ">", 8) || isHexLine(line, "<", 8) || isHexLine(line, ">>", 32) ||
                            isHexLine(line, "<<", 32) || line == "~ 2" || line == "~ 3";
         ASSERT_TRUE(known) << "line " << i << ": " << line;
-        if (line.rfind(">> ", 0) == 0) ++chunksOut;
-        else if (line.rfind("<< ", 0) == 0) ++chunksIn;
+        if (line.rfind(">> ", 0) == 0)
+            ++chunksOut;
+        else if (line.rfind("<< ", 0) == 0)
+            ++chunksIn;
         else if (line.rfind("> ", 0) == 0) {
             ++sent;
             codes += line.substr(2, 2) + " ";
-        } else if (line.rfind("< ", 0) == 0) ++received;
-        else if (line == "~ 2") ++pauses2;
-        else if (line == "~ 3") ++pauses3;
+        } else if (line.rfind("< ", 0) == 0)
+            ++received;
+        else if (line == "~ 2")
+            ++pauses2;
+        else if (line == "~ 3")
+            ++pauses3;
     }
     EXPECT_EQ(sent, 40);
     EXPECT_EQ(chunksOut, 59);
@@ -135,8 +145,8 @@ TEST_F(ApplyFixture, WireShowsTheScrambledBytesBesideThePlainOnes) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.lines[0], "> 00 AA DD 3B 62 00 00 DB | 00 AA DD 3B 62 00 00 DB");
     EXPECT_EQ(run.lines[3], "> 00 AA DD 3B 62 00 00 DB | C5 C5 2F 06 13 50 3C 37");
-    const auto rate = std::find(run.lines.begin(), run.lines.end(),
-                                "> 01 04 00 00 00 00 00 FA | C4 D6 27 03 A3 57 0E 4F");
+    const auto rate =
+        std::find(run.lines.begin(), run.lines.end(), "> 01 04 00 00 00 00 00 FA | C4 D6 27 03 A3 57 0E 4F");
     EXPECT_NE(rate, run.lines.end());
     for (const auto& line : run.lines) {
         if (line.rfind(">>", 0) == 0 || line.rfind("<<", 0) == 0) {
@@ -152,8 +162,8 @@ TEST_F(ApplyFixture, DumpDeviceShowsEverySettingAsTheMouseStoresIt) {
     const auto j = nlohmann::ordered_json::parse(run.lines.back());
     std::vector<std::string> keys;
     for (const auto& item : j.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"reportRateCode", "sensor", "lightEffect", "lightParams", "dpiBlocks",
-                                              "dpiStages", "keyMatrices", "macros"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"reportRateCode", "sensor", "lightEffect", "lightParams",
+                                              "dpiBlocks", "dpiStages", "keyMatrices", "macros"}));
     EXPECT_EQ(j["reportRateCode"], 4);
     EXPECT_EQ(j["sensor"][0], 1);
     EXPECT_EQ(j["dpiStages"], nlohmann::json({0x02, 0x4E, 0x06, 0x87, 0x80, 0x80, 0x80, 0x80}));
@@ -166,7 +176,8 @@ TEST_F(ApplyFixture, DumpDeviceShowsEverySettingAsTheMouseStoresIt) {
     const auto matrices = buildKeyMatrices(record);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(j["keyMatrices"][i], nlohmann::json(matrices[i])) << i;
     EXPECT_EQ(j["macros"].size(), 12u);
-    EXPECT_EQ(j["macros"][0], nlohmann::json(std::vector<int>(record.macroArea.begin(), record.macroArea.begin() + 128)));
+    EXPECT_EQ(j["macros"][0],
+              nlohmann::json(std::vector<int>(record.macroArea.begin(), record.macroArea.begin() + 128)));
 
     // config.bin was saved: flag 1, then the record as loaded.
     std::ifstream file(dir / "config.bin", std::ios::binary);
@@ -208,10 +219,10 @@ TEST(ApplyCommand, ExitStatusesTellNoMouseFileProblemsAndUsageApart) {
 }
 
 TEST_F(ApplyFixture, TheBuiltProgramAppliesToTheSimulatedMouse) {
-    const std::string command = std::string(QX17CTL_PATH) + " apply --simulate --config-dir '" + dir.path().string() +
-                                "' > /dev/null 2>&1";
+    const std::string command = std::string(QX17CTL_PATH) + " apply --simulate --config-dir '" +
+                                dir.path().string() + "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -1,9 +1,9 @@
-#include "device/CommandFrame.h"
-#include "device/Scrambler.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include "device/CommandFrame.h"
+#include "device/Scrambler.h"
 
 namespace qx17 {
 namespace {
@@ -64,11 +64,18 @@ TEST(Scrambler, KnownVectorsFollowTheTransformationStepByStep) {
         Bytes8 wire;
     };
     const Case cases[] = {
-        {{0x00, 0xAA, 0xDD, 0x3B, 0x62, 0, 0, 0xDB}, kScrambleKeyCharacters, kScrambleTable,
+        {{0x00, 0xAA, 0xDD, 0x3B, 0x62, 0, 0, 0xDB},
+         kScrambleKeyCharacters,
+         kScrambleTable,
          {0xC5, 0xC5, 0x2F, 0x06, 0x13, 0x50, 0x3C, 0x37}},
-        {{0x01, 0x04, 0, 0, 0, 0, 0, 0xFA}, kScrambleKeyCharacters, kScrambleTable,
+        {{0x01, 0x04, 0, 0, 0, 0, 0, 0xFA},
+         kScrambleKeyCharacters,
+         kScrambleTable,
          {0xC4, 0xD6, 0x27, 0x03, 0xA3, 0x57, 0x0E, 0x4F}},
-        {{1, 2, 3, 4, 5, 6, 7, 8}, "000000", ScrambleTable{}, {0x31, 0xA9, 0xC1, 0xB9, 0x91, 0x89, 0xA0, 0x18}},
+        {{1, 2, 3, 4, 5, 6, 7, 8},
+         "000000",
+         ScrambleTable{},
+         {0x31, 0xA9, 0xC1, 0xB9, 0x91, 0x89, 0xA0, 0x18}},
     };
     for (const auto& c : cases) {
         Bytes8 bytes = c.plain;
@@ -105,5 +112,5 @@ TEST(Scrambler, KeyHasZeroEndsAndTheSixCharacters) {
     EXPECT_EQ(makeScrambleKey("ABCDEFGH"), (ScrambleKey{0, 'A', 'B', 'C', 'D', 'E', 'F', 0}));
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

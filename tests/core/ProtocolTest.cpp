@@ -1,12 +1,11 @@
-#include "device/Protocol.h"
-#include "device/SimulatedMouse.h"
-
-#include "support/RecordingDebugLog.h"
-#include "support/RecordingSleeper.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "device/Protocol.h"
+#include "device/SimulatedMouse.h"
+#include "support/RecordingDebugLog.h"
+#include "support/RecordingSleeper.h"
 
 namespace qx17 {
 namespace {
@@ -165,14 +164,10 @@ TEST(ProtocolTransferRead, RepliesThatDoNotFitTheCallersBufferAreRejected) {
         std::optional<std::uint8_t> index, length;
     };
     const Case cases[] = {
-        {CommandCode::ReadMacro, 3, 13, {}},
-        {CommandCode::ReadMacro, 3, 0, {}},
-        {CommandCode::ReadMacro, 3, 0xFF, {}},
-        {CommandCode::ReadMacro, 3, {}, 129},
-        {CommandCode::ReadMacro, 3, {}, 255},
-        {CommandCode::ReadDpiBlock, 1, 2, {}},
-        {CommandCode::ReadDpiBlock, 1, {}, 25},
-        {CommandCode::ReadDpiBlock, 1, {}, 64},
+        {CommandCode::ReadMacro, 3, 13, {}},    {CommandCode::ReadMacro, 3, 0, {}},
+        {CommandCode::ReadMacro, 3, 0xFF, {}},  {CommandCode::ReadMacro, 3, {}, 129},
+        {CommandCode::ReadMacro, 3, {}, 255},   {CommandCode::ReadDpiBlock, 1, 2, {}},
+        {CommandCode::ReadDpiBlock, 1, {}, 25}, {CommandCode::ReadDpiBlock, 1, {}, 64},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(commandName(static_cast<std::uint8_t>(c.command))) + " index " +
@@ -246,5 +241,5 @@ TEST_F(ProtocolFixture, AfterAnUnplugCommandsFailQuietlyWithZeroReplies) {
     EXPECT_FALSE(mouse.plugged());
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -1,8 +1,8 @@
 #pragma once
-#include "common/DebugLog.h"
-
 #include <string>
 #include <vector>
+
+#include "common/DebugLog.h"
 
 namespace qx17::test {
 
@@ -20,4 +20,4 @@ public:
     std::vector<std::string> lines;
 };
 
-} // namespace qx17::test
+}  // namespace qx17::test
