@@ -9,12 +9,16 @@ namespace qx17 {
 
 namespace {
 
+void append(std::vector<std::uint8_t>& d, std::initializer_list<std::uint8_t> bytes) {
+    for (std::uint8_t b : bytes) d.push_back(b);
+}
+
 // Appends a Report Count item for `count` (one or two data bytes).
 void reportCount(std::vector<std::uint8_t>& d, unsigned count) {
     if (count <= 0xFF) {
-        d.insert(d.end(), {0x95, static_cast<std::uint8_t>(count)});
+        append(d, {0x95, static_cast<std::uint8_t>(count)});
     } else {
-        d.insert(d.end(), {0x96, static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8)});
+        append(d, {0x96, static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8)});
     }
 }
 
@@ -202,7 +206,7 @@ std::vector<std::uint8_t> SimulatedDevice::configDescriptor() const {
     const auto item = [&](std::uint16_t length, std::uint8_t usage, std::uint8_t mainItem) {
         if (length <= 1) return;
         reportCount(d, length - 1u);
-        d.insert(d.end(), {0x09, usage, mainItem, 0x02});
+        append(d, {0x09, usage, mainItem, 0x02});
     };
     item(lengths.feature, 0x01, 0xB1);
     item(lengths.input, 0x02, 0x81);
