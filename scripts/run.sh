@@ -6,6 +6,16 @@ set -euo pipefail
 build=${1:-build}
 bin="$build/bin"
 
+# The program never runs as root. After `sudo make run` start it as the user
+# who called sudo, in that user's desktop session.
+if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+  user_home=$(getent passwd "$SUDO_USER" | cut -d: -f6)
+  exec sudo -u "$SUDO_USER" -H env DISPLAY="${DISPLAY:-}" WAYLAND_DISPLAY="${WAYLAND_DISPLAY:-}" \
+    XAUTHORITY="${XAUTHORITY:-$user_home/.Xauthority}" \
+    XDG_RUNTIME_DIR="/run/user/$(id -u "$SUDO_USER")" \
+    "$0" "$build"
+fi
+
 args=()
 if "$bin/qx17ctl" detect >/dev/null 2>&1; then
   echo "VORTANE QX17 found: starting with the mouse."
