@@ -5,6 +5,7 @@
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
 #include "settings/LabelStore.h"
+#include "ui/ReportRateTable.h"
 #include "ui/UiTexts.h"
 
 #include <CLI/CLI.hpp>
@@ -48,16 +49,6 @@ MacroSummary summarizeMacro(const std::uint8_t* image) {
     for (std::size_t pos = 2; pos < end; ++entries)
         pos += (pos + 3 < kMacroImageSize && image[pos + 3] == 0x03) ? 4 : 2;
     return {image[0] << 8 | image[1], entries};
-}
-
-int reportRateHz(std::uint8_t code) {
-    switch (code) {
-    case 1: return 1000;
-    case 2: return 500;
-    case 4: return 250;
-    case 8: return 125;
-    default: return 0;
-    }
 }
 
 std::array<std::uint8_t, 7> reservedBytes(const SettingsRecord& r) {
