@@ -176,4 +176,18 @@ Result<ReportDescriptorInfo> parseReportDescriptor(std::span<const std::uint8_t>
     return info;
 }
 
+void appendNodeCollections(const HidCollectionInfo& node, const ReportDescriptorInfo& parsed,
+                           std::vector<HidCollectionInfo>& out) {
+    for (const TopLevelCollection& top : parsed.collections) {
+        HidCollectionInfo info = node;
+        info.usagePage = top.usagePage;
+        info.usage = top.usage;
+        info.lengths = top.lengths;
+        info.numberedReports = parsed.numberedReports;
+        info.sharedNode = parsed.collections.size() > 1;
+        info.inputReportIds = top.inputReportIds;
+        out.push_back(std::move(info));
+    }
+}
+
 } // namespace qx17

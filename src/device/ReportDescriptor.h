@@ -8,6 +8,7 @@
 
 #include "common/Result.h"
 #include "device/HidChannel.h"
+#include "device/HidEnumerator.h"
 
 #include <cstdint>
 #include <span>
@@ -37,5 +38,12 @@ constexpr std::size_t kMaxReportDescriptorSize = 4096;
 // truncated item, unbalanced collections, a stack overflow or underflow, a
 // report ID of 0, or a report longer than 65,534 bytes.
 Result<ReportDescriptorInfo> parseReportDescriptor(std::span<const std::uint8_t> descriptor);
+
+// Appends one entry per top-level collection of a node to `out`: `node` gives
+// the node's path and IDs, the parsed descriptor the usages and lengths. The
+// real enumerator and the simulated one list nodes through this, so both
+// describe a collection the same way.
+void appendNodeCollections(const HidCollectionInfo& node, const ReportDescriptorInfo& parsed,
+                           std::vector<HidCollectionInfo>& out);
 
 } // namespace qx17

@@ -78,20 +78,12 @@ public:
         const auto addNode = [&](const char* path, std::span<const std::uint8_t> descriptor) -> Result<void> {
             auto parsed = parseReportDescriptor(descriptor);
             if (!parsed) return parsed.error();
-            for (const TopLevelCollection& top : parsed->collections) {
-                HidCollectionInfo info;
-                info.path = path;
-                info.vendorId = kMouseVendorId;
-                info.productId = kMouseProductId;
-                info.releaseNumber = 0x0100;
-                info.usagePage = top.usagePage;
-                info.usage = top.usage;
-                info.lengths = top.lengths;
-                info.numberedReports = parsed->numberedReports;
-                info.sharedNode = parsed->collections.size() > 1;
-                info.inputReportIds = top.inputReportIds;
-                listed.push_back(std::move(info));
-            }
+            HidCollectionInfo node;
+            node.path = path;
+            node.vendorId = kMouseVendorId;
+            node.productId = kMouseProductId;
+            node.releaseNumber = 0x0100;
+            appendNodeCollections(node, *parsed, listed);
             return {};
         };
         const std::vector<std::uint8_t> config = m_device.configDescriptor();

@@ -43,16 +43,7 @@ Result<std::vector<HidCollectionInfo>> HidapiEnumerator::enumerate(std::uint16_t
             collections.push_back(base);
             continue;
         }
-        for (const TopLevelCollection& top : parsed->collections) {
-            HidCollectionInfo info = base;
-            info.usagePage = top.usagePage;
-            info.usage = top.usage;
-            info.lengths = top.lengths;
-            info.numberedReports = parsed->numberedReports;
-            info.sharedNode = parsed->collections.size() > 1;
-            info.inputReportIds = top.inputReportIds;
-            collections.push_back(std::move(info));
-        }
+        appendNodeCollections(base, *parsed, collections);
     }
     hid_free_enumeration(list);
     return collections;
