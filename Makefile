@@ -3,7 +3,12 @@
 #              (against the simulated mouse when no mouse is connected)
 #   make test  installs what is needed, builds with the sanitizers, runs every test
 JOBS ?= 2
+# The program a user runs and the sanitizer build of the tests live apart, so
+# neither rebuilds the other and `make run` never starts the sanitizer build.
+RUN_BUILD ?= build-run
 BUILD ?= build
+# A compiler cache, when one is installed, makes rebuilds after a switch cheap.
+LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 
 .PHONY: deps build run test bench format clean
 
@@ -11,14 +16,14 @@ deps:
 	./scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j$(JOBS)
+	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX17_BUILD_TESTS=OFF -DQX17_BUILD_BENCH=OFF $(LAUNCHER)
+	cmake --build $(RUN_BUILD) -j$(JOBS)
 
 run: build
-	./scripts/run.sh $(BUILD)
+	./scripts/run.sh $(RUN_BUILD)
 
 test: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX17_SANITIZE=ON -DQX17_WERROR=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX17_SANITIZE=ON -DQX17_WERROR=ON $(LAUNCHER)
 	cmake --build $(BUILD) -j$(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
@@ -32,4 +37,4 @@ format:
 	find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) build-release
+	rm -rf $(BUILD) $(RUN_BUILD) build-release

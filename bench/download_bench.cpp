@@ -14,7 +14,7 @@
 #include "common/Sleeper.h"
 #include "device/Protocol.h"
 #include "device/SettingsDownload.h"
-#include "device/SimulatedMouse.h"
+#include "device/simulated/SimulatedMouse.h"
 #include "settings/SettingsRecord.h"
 
 namespace {

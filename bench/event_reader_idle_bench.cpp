@@ -7,7 +7,7 @@
 // Usage: event_reader_idle_bench [seconds]   (default 5)
 
 #include "device/EventReader.h"
-#include "device/SimulatedEventChannel.h"
+#include "device/simulated/SimulatedEventChannel.h"
 
 #include <atomic>
 #include <chrono>

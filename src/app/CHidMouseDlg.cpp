@@ -70,6 +70,22 @@ CHidMouseDlg::CHidMouseDlg(MainWindowContext context, QWidget* parent)
     qApp->installEventFilter(this);
 }
 
+AssignmentDialogs& CHidMouseDlg::assignmentDialogs() {
+    return m_context.assignmentDialogs ? *m_context.assignmentDialogs : m_cancellingDialogs;
+}
+
+DelayDialog& CHidMouseDlg::delayDialog() {
+    return m_context.delayDialog ? *m_context.delayDialog : m_cancellingDelayDialog;
+}
+
+ColourChooser& CHidMouseDlg::colourChooser() {
+    return m_context.colourChooser ? *m_context.colourChooser : m_cancellingColourChooser;
+}
+
+PointerSettings& CHidMouseDlg::pointerSettings() {
+    return m_context.pointerSettings ? *m_context.pointerSettings : m_memoryPointerSettings;
+}
+
 CHidMouseDlg::~CHidMouseDlg() {
     qApp->removeEventFilter(this);
     if (m_link) m_link->shutdown();

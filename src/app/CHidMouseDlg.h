@@ -5,13 +5,17 @@
 // hides it; the program ends through the tray menu's Exit or the window's own
 // close button.
 
+#include "buttons/AssignmentDialogs.h"
 #include "common/DebugLog.h"
 #include "common/MessageSink.h"
 #include "common/Sleeper.h"
 #include "device/DeviceImage.h"
 #include "device/MouseLink.h"
+#include "macros/DelayDialog.h"
 #include "settings/LabelStore.h"
 #include "settings/SettingsRecord.h"
+#include "ui/ColourChooser.h"
+#include "ui/PointerSettings.h"
 #include "ui/qt/MainPage.h"
 #include "ui/qt/SkinStyle.h"
 
@@ -40,6 +44,12 @@ struct MainWindowContext {
     MessageSink& messages;
     DebugLog& log;
     NotificationArea& notificationArea;
+    // The seams to dialogs and the desktop; null: the window's own stand-ins
+    // (dialogs answer Cancel, pointer settings stay in memory).
+    AssignmentDialogs* assignmentDialogs = nullptr;
+    DelayDialog* delayDialog = nullptr;
+    ColourChooser* colourChooser = nullptr;
+    PointerSettings* pointerSettings = nullptr;
 };
 
 class CHidMouseDlg final : public QWidget, public PageHost, private MouseLinkListener {
@@ -76,6 +86,11 @@ public:
     SettingsState& settings() override { return m_settings; }
     QWidget* hostWidget() override { return this; }
     void repaintThroughCanvas(const std::function<void(CMemDC&)>& draw) override;
+    MessageSink& messages() override { return m_context.messages; }
+    AssignmentDialogs& assignmentDialogs() override;
+    DelayDialog& delayDialog() override;
+    ColourChooser& colourChooser() override;
+    PointerSettings& pointerSettings() override;
 
 signals:
     // The tray menu's Exit or the close button: the program ends with status 0.
@@ -127,6 +142,10 @@ private:
     void onHotplug();
 
     MainWindowContext m_context;
+    CancellingAssignmentDialogs m_cancellingDialogs;
+    CancellingDelayDialog m_cancellingDelayDialog;
+    CancellingColourChooser m_cancellingColourChooser;
+    InMemoryPointerSettings m_memoryPointerSettings;
     SettingsState m_settings;
     LabelStore m_labelStore;
     Labels m_labels;

@@ -16,7 +16,7 @@
 #include "device/SettingsDownload.h"
 #include "device/DeviceBackends.h"
 #include "device/MouseLink.h"
-#include "device/SimulatedDevice.h"
+#include "device/simulated/SimulatedDevice.h"
 #include "settings/ConfigFile.h"
 #include "settings/LabelStore.h"
 #include "ui/UiTexts.h"

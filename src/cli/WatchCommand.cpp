@@ -9,7 +9,7 @@
 #include "device/DeviceBackends.h"
 #include "device/MouseLink.h"
 #include "device/Notice.h"
-#include "device/SimulatedDevice.h"
+#include "device/simulated/SimulatedDevice.h"
 #include "device/WakeupFd.h"
 #include "settings/IniFile.h"
 

@@ -1,6 +1,6 @@
 #include "device/EventReader.h"
 #include "device/NoticeHandoff.h"
-#include "device/SimulatedEventChannel.h"
+#include "device/simulated/SimulatedEventChannel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "device/MouseLink.h"
 
 #include "device/Protocol.h"
-#include "device/SimulatedDevice.h"
+#include "device/simulated/SimulatedDevice.h"
 #include "support/FakeHidEnumerator.h"
 #include "support/RecordingLinkListener.h"
 #include "support/RecordingSleeper.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "device/Protocol.h"
-#include "device/SimulatedMouse.h"
+#include "device/simulated/SimulatedMouse.h"
 #include "support/RecordingDebugLog.h"
 #include "support/RecordingSleeper.h"
 

@@ -5,7 +5,7 @@
 #include "buttons/ButtonCodes.h"
 #include "device/Protocol.h"
 #include "device/SettingsDownload.h"
-#include "device/SimulatedMouse.h"
+#include "device/simulated/SimulatedMouse.h"
 #include "support/RecordingDebugLog.h"
 #include "support/RecordingSleeper.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "device/Protocol.h"
-#include "device/SimulatedMouse.h"
+#include "device/simulated/SimulatedMouse.h"
 #include "support/RecordingSleeper.h"
 
 namespace qx17 {

@@ -2,7 +2,7 @@
 #include "app/CHidMouseDlg.h"
 #include "app/NotificationArea.h"
 #include "device/DeviceBackends.h"
-#include "device/SimulatedDevice.h"
+#include "device/simulated/SimulatedDevice.h"
 #include "settings/ConfigFile.h"
 #include "settings/FactorySettings.h"
 #include "settings/IniFile.h"

@@ -1,6 +1,6 @@
 #include "device/DeviceBackends.h"
 
-#include "device/SimulatedDevice.h"
+#include "device/simulated/SimulatedDevice.h"
 #include "device/linux/HidapiEnumerator.h"
 #include "device/linux/UdevHotplugMonitor.h"
 

@@ -17,6 +17,11 @@ class QWidget;
 namespace qx17 {
 
 struct SettingsState;
+class AssignmentDialogs;
+class ColourChooser;
+class DelayDialog;
+class MessageSink;
+class PointerSettings;
 
 // What a page may use of the window it lives in.
 class PageHost {
@@ -28,6 +33,13 @@ public:
     // One repaint through the canvas: `draw` paints the change onto the
     // window's picture and the window shows it.
     virtual void repaintThroughCanvas(const std::function<void(CMemDC&)>& draw) = 0;
+    // The program's message boxes ("Warning", "Info", "error").
+    virtual MessageSink& messages() = 0;
+    // Seams to the modal dialogs and the desktop.
+    virtual AssignmentDialogs& assignmentDialogs() = 0;
+    virtual DelayDialog& delayDialog() = 0;
+    virtual ColourChooser& colourChooser() = 0;
+    virtual PointerSettings& pointerSettings() = 0;
 };
 
 class MainPage {

@@ -1,4 +1,4 @@
-#include "device/SimulatedMouse.h"
+#include "device/simulated/SimulatedMouse.h"
 
 #include <algorithm>
 #include <cstring>

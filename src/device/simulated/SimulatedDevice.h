@@ -13,8 +13,8 @@
 #include "device/DeviceNotice.h"
 #include "device/HidEnumerator.h"
 #include "device/HotplugMonitor.h"
-#include "device/SimulatedEventChannel.h"
-#include "device/SimulatedMouse.h"
+#include "device/simulated/SimulatedEventChannel.h"
+#include "device/simulated/SimulatedMouse.h"
 #include "device/WakeupFd.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "device/SimulatedEventChannel.h"
+#include "device/simulated/SimulatedEventChannel.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "device/SimulatedDevice.h"
+#include "device/simulated/SimulatedDevice.h"
 
 #include "device/EventReport.h"
 #include "device/ReportDescriptor.h"
