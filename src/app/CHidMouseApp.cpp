@@ -6,6 +6,7 @@
 #include "app/SingleInstanceLock.h"
 #include "device/DeviceBackends.h"
 #include "settings/AppPaths.h"
+#include "ui/qt/QtColourChooser.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -66,9 +67,13 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
 
     const bool trayPresent = QSystemTrayIcon::isSystemTrayAvailable();
     NotificationArea notificationArea(trayPresent, true);
-    CHidMouseDlg window({paths->settingsDir, paths->skinsDir, *backends->enumerator, backends->monitor.get(),
-                         sleeper, messages, log, notificationArea});
+    QtColourChooser colourChooser;
+    MainWindowContext context{paths->settingsDir, paths->skinsDir, *backends->enumerator, backends->monitor.get(),
+                              sleeper, messages, log, notificationArea};
+    context.colourChooser = &colourChooser;
+    CHidMouseDlg window(std::move(context));
     messages.setParent(&window);
+    colourChooser.setParent(&window);
     QObject::connect(&window, &CHidMouseDlg::exitRequested, &app, [] { QCoreApplication::exit(0); });
     window.initialise();
 

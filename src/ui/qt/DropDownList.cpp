@@ -1,0 +1,73 @@
+#include "ui/qt/DropDownList.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace qx17 {
+
+DropDownList::DropDownList(QWidget* parent, const Region& rect, const QStringList& entries, const QFont& font,
+                           const QPalette& palette)
+    : QListWidget(parent) {
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    setFont(font);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setUniformItemSizes(true);
+    addItems(entries);
+    setGeometry(rect.rect());
+    show();
+    raise();
+}
+
+int DropDownList::rowAt(QPoint point) const {
+    const QModelIndex index = indexAt(point);
+    return index.isValid() ? index.row() : -1;
+}
+
+void DropDownList::mouseMoveEvent(QMouseEvent* event) {
+    const int row = rowAt(event->position().toPoint());
+    if (row >= 0 && row != currentRow()) setCurrentRow(row);
+    if (row != m_hoveredRow) {
+        m_hoveredRow = row;
+        emit hovered(row);
+    }
+    event->accept();
+}
+
+void DropDownList::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const int row = rowAt(event->position().toPoint());
+    if (row < 0) return;
+    setCurrentRow(row);
+    emit chosen(row, item(row)->text());
+}
+
+void DropDownList::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The first click of the pair has already chosen; a list that is still
+    // there (its owner kept it open) takes the double click the same way.
+    mouseReleaseEvent(event);
+}
+
+void DropDownList::wheelEvent(QWheelEvent* event) {
+    const int notches = event->angleDelta().y() / 120;
+    const int delta = notches != 0 ? notches : (event->angleDelta().y() > 0 ? 1 : -1);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() - 3 * delta);
+    event->accept();
+}
+
+void DropDownList::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        emit chosen(currentRow(), currentItem()->text());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+} // namespace qx17
