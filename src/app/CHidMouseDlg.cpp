@@ -204,6 +204,8 @@ void CHidMouseDlg::prepareCanvas(const QImage* cover) {
 
 bool CHidMouseDlg::mousePresent() const { return m_link && m_link->present(); }
 
+int CHidMouseDlg::sensorType() const { return m_link ? m_link->sensorType() : 0; }
+
 // ---------------------------------------------------------------------------
 // Showing and hiding
 

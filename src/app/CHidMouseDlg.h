@@ -74,6 +74,7 @@ public:
     void showBasicPage();
     void showAdvancedPage();
     int currentPage() const { return m_currentPage; }
+    MainPage* shownPage() const { return m_page; }
 
     const QImage& canvas() const { return m_canvas; }
     const Labels& labels() const { return m_labels; }
@@ -84,6 +85,8 @@ public:
     // PageHost
     SkinStyle& style() override { return m_style; }
     SettingsState& settings() override { return m_settings; }
+    Labels& labels() override { return m_labels; }
+    int sensorType() const override;
     QWidget* hostWidget() override { return this; }
     void repaintThroughCanvas(const std::function<void(CMemDC&)>& draw) override;
     MessageSink& messages() override { return m_context.messages; }

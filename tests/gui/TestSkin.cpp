@@ -24,6 +24,14 @@ void writeTestSkin(const std::filesystem::path& skinsRoot, const QString& name) 
     png("AdvancedSet2.png", kSkinWidth, kSkinHeight, kAdvancedColor);
     png("button-normal.png", 105, 21, kButtonNormalColor);
     png("button-over.png", 105, 21, kButtonOverColor);
+    png("DropdownBox-normal.png", 211, 21, kBoxNormalColor);
+    png("DropdownBox-over.png", 211, 21, kBoxOverColor);
+    png("slider-RP-dark.png", 70, 11, kRateDarkColor);
+    png("slider-RP-light.png", 70, 11, kRateLightColor);
+    png("slider-DPI-dark.png", 16, 16, kStepDarkColor);
+    png("slider-DPI-light.png", 16, 16, kStepLightColor);
+    png("Pane.png", 16, 16, kTickOffColor);
+    png("PaneMakingTick.png", 16, 16, kTickOnColor);
     for (const char* stem : {"button-min", "button-close", "button-Skins"}) {
         png((std::string(stem) + "-normal.png").c_str(), 18, 18, kSmallNormalColor);
         png((std::string(stem) + "-over.png").c_str(), 18, 18, kSmallOverColor);

@@ -4,6 +4,7 @@
 // background, headings and controls, answers clicks on its own regions and
 // owns the child controls it creates while shown.
 
+#include "settings/LabelStore.h"
 #include "ui/qt/SkinStyle.h"
 
 #include <QPoint>
@@ -29,6 +30,10 @@ public:
     virtual ~PageHost() = default;
     virtual SkinStyle& style() = 0;
     virtual SettingsState& settings() = 0;
+    // The button labels of both key configurations, owned by the window.
+    virtual Labels& labels() = 0;
+    // The sensor type the mouse last reported (selects the DPI scale).
+    virtual int sensorType() const = 0;
     virtual QWidget* hostWidget() = 0;
     // One repaint through the canvas: `draw` paints the change onto the
     // window's picture and the window shows it.

@@ -10,6 +10,8 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
+
 namespace qx17 {
 
 class CMemDC;
@@ -29,6 +31,9 @@ struct SkinButton {
     QString normalImage;
     QString overImage;
     QString caption;
+    // Set for a control drawn in its own way (a button box with number and
+    // label): draws it in its normal or hovered form instead of the above.
+    std::function<void(CMemDC&, bool over)> draw;
 };
 
 // Draws the button in its normal or hovered form (caption in the normal font).
