@@ -14,6 +14,7 @@
 #include "ui/qt/BasicPage.h"
 #include "ui/qt/DropDownList.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 
@@ -56,7 +57,11 @@ QImage render(const Shot& shot, const std::filesystem::path& skins) {
         clickAt(buttonBox(3));
         DropDownList* list = page->functionList();
         EXPECT_NE(list, nullptr);
-        if (list) QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(6)).center());
+        // The first move into the list only enters it; the second one selects.
+        const QPoint entry = list ? list->visualItemRect(list->item(6)).center() : QPoint();
+        if (list) QTest::mouseMove(list->viewport(), entry - QPoint(3, 0));
+        if (list) QTest::mouseMove(list->viewport(), entry);
+        QApplication::processEvents();
         EXPECT_NE(page->dpiSubList(), nullptr);
     } else if (shot.open == Shot::LightingList) {
         clickAt(kLightingHeaders[1]);

@@ -43,6 +43,17 @@ QStringList toStringList(const std::vector<std::string_view>& texts) {
 
 QColor toColor(Rgb rgb) { return {rgb.red, rgb.green, rgb.blue}; }
 
+// The font, made smaller where a text would not fit its field (a long
+// translation, a combination of long key names), down to a size still readable.
+QFont fittedFont(const QFont& font, const QString& text, int width) {
+    constexpr int kSmallestPixels = 10;
+    const int natural = QFontMetrics(font).horizontalAdvance(text);
+    if (natural <= width || font.pixelSize() <= kSmallestPixels) return font;
+    QFont smaller = font;
+    smaller.setPixelSize(std::max(kSmallestPixels, font.pixelSize() * width / natural));
+    return smaller;
+}
+
 } // namespace
 
 namespace basicpage {
@@ -137,7 +148,8 @@ void BasicPage::paintBox(CMemDC& dc, int slot, bool over) {
     const Region number{box.left, box.top, box.left + kBoxNumberWidth, box.bottom};
     const Region label{box.left + kBoxNumberWidth, box.top, box.right, box.bottom};
     drawSkinText(dc, number, QString::number(slot + 1), TextAlign::Centre, style.fonts.normal, style.textColor);
-    drawSkinText(dc, label, QString::fromStdString(buttons().label(slot)), TextAlign::Left, style.fonts.normal,
+    const QString text = QString::fromStdString(buttons().label(slot));
+    drawSkinText(dc, label, text, TextAlign::Left, fittedFont(style.fonts.normal, text, label.width()),
                  style.textColor);
 }
 
@@ -230,7 +242,9 @@ void BasicPage::paintLightingTexts(CMemDC& dc) {
             painter->fillRect(kLightingTexts[i].rect(), background);
             dc.markDrawn(kLightingTexts[i].rect());
         }
-        drawSkinText(dc, kLightingTexts[i], qs(values[i]), TextAlign::Centre, style.fonts.normal, style.textColor);
+        const QString text = qs(values[i]);
+        drawSkinText(dc, kLightingTexts[i], text, TextAlign::Centre,
+                     fittedFont(style.fonts.normal, text, kLightingTexts[i].width() - 2), style.textColor);
     }
 }
 
