@@ -78,6 +78,8 @@ protected:
     // The centre of a row of an open list, in the list's viewport.
     static QPoint rowCentre(DropDownList* list, int row) { return list->visualItemRect(list->item(row)).center(); }
     static void hover(DropDownList* list, int row) {
+        // The first move into a widget may only enter it; the second one moves.
+        QTest::mouseMove(list->viewport(), rowCentre(list, row) - QPoint(2, 0));
         QTest::mouseMove(list->viewport(), rowCentre(list, row));
         QApplication::processEvents();
     }
@@ -113,12 +115,27 @@ TEST_F(BasicPageTest, BoxesShowTheLabelsAndHoverDrawsTheOverImage) {
     start();
     EXPECT_EQ(seen(inside(buttonBox(6))), kBoxNormalColor);
     EXPECT_EQ(label(1, 5), "DPI +") << "the first run gives the default labels";
+    const auto shows = [&](const QColor& color) {
+        return QTest::qWaitFor([&] { return seen(inside(buttonBox(6))) == color; }, 2000);
+    };
+    QTest::mouseMove(m_window.get(), inside(buttonBox(6)) + QPoint(1, 0));
     QTest::mouseMove(m_window.get(), inside(buttonBox(6)));
-    QTest::qWait(30);
-    EXPECT_EQ(seen(inside(buttonBox(6))), kBoxOverColor);
+    EXPECT_TRUE(shows(kBoxOverColor));
     QTest::mouseMove(m_window.get(), {600, 90});
+    EXPECT_TRUE(shows(kBoxNormalColor));
+}
+
+TEST_F(BasicPageTest, NoImageIsDecodedAfterTheFirstShow) {
+    start();
+    const int decoded = m_window->style().images.decodeCount();
+    QTest::mouseMove(m_window.get(), inside(buttonBox(2)));
     QTest::qWait(30);
-    EXPECT_EQ(seen(inside(buttonBox(6))), kBoxNormalColor);
+    click(inside(dpiTickBox(1)));    // the empty box and dark steps
+    click(inside(kRatePositions[0]));
+    click(inside(kModeB));
+    click(inside(buttonBox(2)));
+    choose(page().functionList(), 15);
+    EXPECT_EQ(m_window->style().images.decodeCount(), decoded);
 }
 
 TEST_F(BasicPageTest, AFunctionListOpensBelowItsBoxFollowsThePointerAndChooses) {
