@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
+
 namespace {
 
 using namespace qx17;
@@ -59,9 +61,12 @@ struct BasicWindow {
         for (const Image& image : images)
             writePng(skin + image.name, image.width, image.height, QColor(40 + 15 * shade++, 60, 120, 230));
         const std::filesystem::path config = dir.filePath("config").toStdString();
-        writeFileAtomically(config / "config.bin", factoryConfigFile());
-        writeFileAtomically(config / "str.ini", factoryLabelFile());
-        backends = std::move(*makeDeviceBackends({true, 1}));
+        if (!writeFileAtomically(config / "config.bin", factoryConfigFile()).ok() ||
+            !writeFileAtomically(config / "str.ini", factoryLabelFile()).ok())
+            throw std::runtime_error("cannot write the settings folder");
+        auto made = makeDeviceBackends({true, 1});
+        if (!made.ok()) throw std::runtime_error("no simulated mouse");
+        backends = std::move(*made);
         tray = std::make_unique<NotificationArea>(true, false);
         window = std::make_unique<CHidMouseDlg>(MainWindowContext{config, dir.filePath("Skins").toStdString(),
                                                                   *backends.enumerator, backends.monitor.get(),
