@@ -12,6 +12,7 @@
 #include "ui/qt/BasicPage.h"
 #include "ui/qt/MainWindowRegions.h"
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -84,6 +85,18 @@ protected:
     }
     // What the user sees at a point of the window.
     QColor seen(QPoint point) { return m_window->grab().toImage().pixelColor(point); }
+    // The hover image comes from a timer: wait (up to a second, for loaded
+    // machines) until the point shows `expected`, and answer what it shows.
+    QColor seenOnceSettled(QPoint point, const QColor& expected) {
+        QElapsedTimer clock;
+        clock.start();
+        QColor now = seen(point);
+        while (now != expected && clock.elapsed() < 1000) {
+            QTest::qWait(5);
+            now = seen(point);
+        }
+        return now;
+    }
     void click(QPoint point) { QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, point); }
     void moveTo(QPoint point) {
         QTest::mouseMove(m_window.get(), point);
@@ -157,16 +170,16 @@ TEST_F(MainWindowTest, HoverShowsTheOverImageAndMovingAwayRestoresIt) {
     showWindow();
     for (const Case& c : cases) {
         moveTo(inside(c.region));
-        EXPECT_EQ(seen(inside(c.region)), c.over) << c.region.left << "," << c.region.top;
+        EXPECT_EQ(seenOnceSettled(inside(c.region), c.over), c.over) << c.region.left << "," << c.region.top;
         moveTo(kEmpty);
-        EXPECT_EQ(seen(inside(c.region)), c.normal) << c.region.left << "," << c.region.top;
+        EXPECT_EQ(seenOnceSettled(inside(c.region), c.normal), c.normal) << c.region.left << "," << c.region.top;
     }
     // Moving straight from one region to the next leaves only the new one hovered.
     const int decoded = m_window->style().images.decodeCount();
     moveTo(inside(kOk));
     moveTo(inside(kApply));
+    EXPECT_EQ(seenOnceSettled(inside(kApply), kButtonOverColor), kButtonOverColor);
     EXPECT_EQ(seen(inside(kOk)), kButtonNormalColor);
-    EXPECT_EQ(seen(inside(kApply)), kButtonOverColor);
     EXPECT_EQ(m_window->style().images.decodeCount(), decoded) << "repaints reuse the decoded images";
 }
 
