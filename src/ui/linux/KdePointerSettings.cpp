@@ -70,10 +70,13 @@ public:
     bool supports(PointerSetting) const override { return true; }
 
     std::optional<bool> readPrecision() override {
-        const auto flat = read(kFlatProfile, "bool");
+        // Read as text: kreadconfig answers a bool only in its exit status.
+        const auto flat = read(kFlatProfile);
         if (!flat) return std::nullopt;
-        if (*flat == "true") return false;
-        if (*flat == "false") return true;
+        for (const char* yes : {"true", "on", "yes", "1"})
+            if (*flat == yes) return false;
+        for (const char* no : {"false", "off", "no", "0"})
+            if (*flat == no) return true;
         return std::nullopt;
     }
 
@@ -147,20 +150,18 @@ private:
         return out;
     }
 
-    std::optional<std::string> read(const ConfigKey& key, const char* type = nullptr) const {
-        std::vector<std::string> args{m_tools.readConfig, "--file",    key.file,    "--group",
-                                      key.group,          "--key",     key.key,     "--default",
-                                      key.fallback};
-        if (type != nullptr) args.insert(args.end(), {"--type", type});
-        return run(args);
+    std::optional<std::string> read(const ConfigKey& key) const {
+        return run({m_tools.readConfig, "--file", key.file, "--group", key.group, "--key", key.key, "--default",
+                    key.fallback});
     }
 
     PointerWrite write(const ConfigKey& key, const std::string& value, const char* type = nullptr) {
         std::vector<std::string> args{m_tools.writeConfig, "--file", key.file, "--group", key.group, "--key", key.key};
         if (type != nullptr) args.insert(args.end(), {"--type", type});
-        args.push_back(value);
+        // "--" keeps a negative value from reading as an option.
+        args.insert(args.end(), {"--", value});
         if (!run(args)) return PointerWrite::Failed;
-        const auto stored = read(key, type);
+        const auto stored = read(key);
         if (!stored || *stored != value) return PointerWrite::Failed;
         if (m_tools.notifyDesktop) notifyApplications();
         return PointerWrite::Done;
