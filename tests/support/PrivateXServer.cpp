@@ -21,9 +21,10 @@ PrivateXServer::PrivateXServer() {
             ::dup2(devnull, STDOUT_FILENO);
             ::dup2(devnull, STDERR_FILENO);
         }
-        // Xvfb picks a free display number and writes it to the given fd.
+        // Xvfb picks a free display number and writes it to the given fd;
+        // -noreset keeps settings when the last client leaves, as a session does.
         const std::string fd = std::to_string(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "64x64x24",
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", "64x64x24",
                  static_cast<char*>(nullptr));
         ::_exit(127);
     }

@@ -110,6 +110,15 @@ GSettingsSchema* lookUpSchema() {
     return schema;
 }
 
+// GIO falls back to a backend in memory when no real one (dconf) is
+// installed: writes would "succeed" and reach no desktop.
+bool sessionKeepsNothing() {
+    GSettingsBackend* backend = g_settings_backend_get_default();
+    const bool memory = std::strcmp(G_OBJECT_TYPE_NAME(backend), "GMemorySettingsBackend") == 0;
+    g_object_unref(backend);
+    return memory;
+}
+
 }  // namespace
 
 bool gnomeMouseSchemaInstalled() {
@@ -123,7 +132,12 @@ std::unique_ptr<PointerSettings> makeGSettingsPointerSettings(const std::string&
     GSettingsSchema* schema = lookUpSchema();
     if (schema == nullptr) return nullptr;
     GSettingsBackend* backend = nullptr;
-    if (!keyfilePath.empty()) backend = g_keyfile_settings_backend_new(keyfilePath.c_str(), "/", nullptr);
+    if (!keyfilePath.empty()) {
+        backend = g_keyfile_settings_backend_new(keyfilePath.c_str(), "/", nullptr);
+    } else if (sessionKeepsNothing()) {
+        g_settings_schema_unref(schema);
+        return nullptr;
+    }
     GSettings* settings = g_settings_new_full(schema, backend, nullptr);
     if (backend != nullptr) g_object_unref(backend);
     return std::make_unique<GSettingsPointerSettings>(schema, settings);

@@ -42,8 +42,16 @@ std::unique_ptr<PointerSettings> makePointerSettingsOfKind(PointerBackendKind ki
 }
 
 std::unique_ptr<PointerSettings> makePointerSettings() {
-    auto chosen = makePointerSettingsOfKind(choosePointerBackend(gatherPointerDesktopFacts()));
-    return chosen ? std::move(chosen) : std::make_unique<NoPointerSettings>();
+    PointerDesktopFacts facts = gatherPointerDesktopFacts();
+    const PointerBackendKind kind = choosePointerBackend(facts);
+    if (auto chosen = makePointerSettingsOfKind(kind)) return chosen;
+    // The desktop's own store did not open (GIO without dconf, say): the
+    // next best for this session.
+    facts.gnomeMouseSchema = facts.gnomeMouseSchema && kind != PointerBackendKind::GSettings;
+    facts.kdeConfigTools = facts.kdeConfigTools && kind != PointerBackendKind::Kde;
+    facts.x11Display = facts.x11Display && kind != PointerBackendKind::X11;
+    if (auto next = makePointerSettingsOfKind(choosePointerBackend(facts))) return next;
+    return std::make_unique<NoPointerSettings>();
 }
 
 }  // namespace qx17
