@@ -5,8 +5,11 @@
 //                      XLbInptPointerAcceleration (-1..1, 0 = default speed)
 //   kdeglobals [KDE]   WheelScrollLines and DoubleClickInterval (ms)
 // After a write, running applications are told through the session bus (the
-// notice KDE applications listen to for mouse settings). Plasma has no "one
-// screen per notch": that choice is refused.
+// notice KDE applications listen to for mouse settings). Precision and speed
+// also go to the running session: to the X server in an X11 session, to
+// KWin's mice under Wayland, where KWin's per-device values are the ones in
+// force and are read first. Plasma has no "one screen per notch": that
+// choice is refused.
 
 #include <gio/gio.h>
 
@@ -60,16 +63,22 @@ std::string shortestText(double value) {
 
 class KdePointerSettings final : public PointerSettings {
 public:
-    KdePointerSettings(KdeConfigTools tools, std::unique_ptr<PointerSettings> x11)
-        : m_tools(std::move(tools)), m_x11(std::move(x11)) {}
+    // live: where precision and speed take effect now, or null; liveFirst:
+    // its values are the ones in force, so reads ask it first.
+    KdePointerSettings(KdeConfigTools tools, std::unique_ptr<PointerSettings> live, bool liveFirst)
+        : m_tools(std::move(tools)), m_live(std::move(live)), m_liveFirst(liveFirst) {}
 
     std::string backendName() const override {
-        return "KDE Plasma (kcminputrc, kdeglobals" + std::string(m_x11 ? "; applied to X11 now" : "") + ")";
+        std::string name = "KDE Plasma (kcminputrc, kdeglobals";
+        if (m_live) name += "; now: " + m_live->backendName();
+        return name + ")";
     }
 
     bool supports(PointerSetting) const override { return true; }
 
     std::optional<bool> readPrecision() override {
+        if (m_live && m_liveFirst)
+            if (const auto live = m_live->readPrecision()) return live;
         // Read as text: kreadconfig answers a bool only in its exit status.
         const auto flat = read(kFlatProfile);
         if (!flat) return std::nullopt;
@@ -81,6 +90,8 @@ public:
     }
 
     std::optional<int> readSpeed() override {
+        if (m_live && m_liveFirst)
+            if (const auto live = m_live->readSpeed()) return live;
         const auto text = read(kAcceleration);
         const auto unit = text ? decimalNumber(*text) : std::nullopt;
         if (!unit) return std::nullopt;
@@ -103,14 +114,12 @@ public:
 
     PointerWrite writePrecision(bool on) override {
         const PointerWrite result = write(kFlatProfile, on ? "false" : "true", "bool");
-        if (result == PointerWrite::Done && m_x11) m_x11->writePrecision(on);
-        return result;
+        return applied(result, [&] { return m_live->writePrecision(on); });
     }
 
     PointerWrite writeSpeed(int speed) override {
         const PointerWrite result = write(kAcceleration, shortestText(unitSpeedOfPointerSpeed(speed)));
-        if (result == PointerWrite::Done && m_x11) m_x11->writeSpeed(speed);
-        return result;
+        return applied(result, [&] { return m_live->writeSpeed(speed); });
     }
 
     PointerWrite writeWheelLines(int lines) override {
@@ -124,6 +133,16 @@ public:
     }
 
 private:
+    // After a config write: the session takes the value now. Where KWin's
+    // values are the ones in force, its refusal is the write's failure; the X
+    // server's only lasts until the next login, when Plasma applies the file.
+    template <typename Write>
+    PointerWrite applied(PointerWrite configWrite, Write liveWrite) {
+        if (configWrite != PointerWrite::Done || !m_live) return configWrite;
+        const PointerWrite live = liveWrite();
+        return m_liveFirst && live == PointerWrite::Failed ? PointerWrite::Failed : PointerWrite::Done;
+    }
+
     // Runs one tool with its arguments (no shell) and gives its output
     // without the trailing newline, or nothing when it could not run or failed.
     std::optional<std::string> run(const std::vector<std::string>& args) const {
@@ -178,7 +197,8 @@ private:
     }
 
     KdeConfigTools m_tools;
-    std::unique_ptr<PointerSettings> m_x11;
+    std::unique_ptr<PointerSettings> m_live;
+    bool m_liveFirst = false;
 };
 
 std::string programOnPath(const char* name) {
@@ -201,14 +221,20 @@ std::optional<KdeConfigTools> findKdeConfigTools() {
 }
 
 std::unique_ptr<PointerSettings> makeKdePointerSettings(KdeConfigTools tools) {
-    std::unique_ptr<PointerSettings> x11;
-    if (tools.applyToX11) {
+    std::unique_ptr<PointerSettings> live;
+    bool liveFirst = false;
+    if (tools.applyNow) {
         const char* session = std::getenv("XDG_SESSION_TYPE");
         const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr ||
                              (session != nullptr && std::string_view(session) == "wayland");
-        if (!wayland) x11 = makeX11PointerSettings();
+        if (wayland) {
+            live = makeKwinPointerSettings();
+            liveFirst = live != nullptr;
+        } else {
+            live = makeX11PointerSettings();
+        }
     }
-    return std::make_unique<KdePointerSettings>(std::move(tools), std::move(x11));
+    return std::make_unique<KdePointerSettings>(std::move(tools), std::move(live), liveFirst);
 }
 
 }  // namespace qx17

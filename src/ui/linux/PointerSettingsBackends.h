@@ -38,15 +38,21 @@ struct KdeConfigTools {
     std::string writeConfig;  // kwriteconfig6 or kwriteconfig5
     // Tell running applications through the session bus after a write.
     bool notifyDesktop = true;
-    // Also apply precision and speed to the running X server's pointers
-    // (a Plasma X11 session only reads kcminputrc at login).
-    bool applyToX11 = true;
+    // Also apply precision and speed to the running session: the X server's
+    // pointers in an X11 session (Plasma reads kcminputrc there at login
+    // only), KWin's mice in a Wayland session (KWin keeps them per device).
+    bool applyNow = true;
     // When set, the tools run with XDG_CONFIG_HOME set to this folder.
     std::string configHome;
 };
 // The newest pair of tools on PATH, 6 before 5; nothing when neither is complete.
 std::optional<KdeConfigTools> findKdeConfigTools();
 std::unique_ptr<PointerSettings> makeKdePointerSettings(KdeConfigTools tools);
+
+// Precision and speed of the mice KWin runs in a Plasma Wayland session,
+// through KWin's D-Bus interface. busAddress empty: the session bus. Null when
+// the bus cannot be reached or KWin is not on it.
+std::unique_ptr<PointerSettings> makeKwinPointerSettings(const std::string& busAddress = {});
 
 // The X server's pointers: the libinput properties of every pointer device
 // where the libinput driver runs them, otherwise the core pointer control.
