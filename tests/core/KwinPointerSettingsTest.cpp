@@ -8,7 +8,9 @@
 #include "ui/linux/PointerSettingsBackends.h"
 
 #include "support/PrivateSessionBus.h"
+#include "support/TempDir.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -179,6 +181,28 @@ TEST_F(KwinBackend, NoKwinOnTheBusGivesNoBackendAndNoMiceFailsTheWrite) {
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->readSpeed(), std::nullopt);
     EXPECT_EQ(settings->writeSpeed(10), PointerWrite::Failed);
+}
+
+TEST_F(KwinBackend, PlasmaOnWaylandAppliesToKwinAndReadsWhatKwinHolds) {
+    if (::system("command -v kreadconfig5 >/dev/null && command -v kwriteconfig5 >/dev/null") != 0)
+        GTEST_SKIP() << "libkf5config-bin is not installed";
+    test::TempDir home;
+    FakeKwin kwin(m_bus.address(), {{"event3", {true, false, 0.5, true}}}, {"event3"});
+    KdeConfigTools tools{"kreadconfig5", "kwriteconfig5", false, true, home.path().string(), m_bus.address()};
+    auto settings = makeKdePointerSettings(tools);
+    EXPECT_EQ(settings->backendName(), "KDE Plasma (kcminputrc, kdeglobals; now: KWin (Wayland))");
+    // KWin's values are the ones in force, whatever kcminputrc says.
+    EXPECT_EQ(settings->readSpeed(), 15);
+    EXPECT_EQ(settings->readPrecision(), false);
+
+    ASSERT_EQ(settings->writeSpeed(pointerSpeedOfLevel(2)), PointerWrite::Done);
+    ASSERT_EQ(settings->writePrecision(true), PointerWrite::Done);
+    EXPECT_DOUBLE_EQ(kwin.device("event3").acceleration, unitSpeedOfPointerSpeed(2));
+    EXPECT_FALSE(kwin.device("event3").flat);
+    EXPECT_EQ(levelOfPointerSpeed(settings->readSpeed().value_or(-99)), 2);
+    // Double-click and wheel lines are Plasma's own files still.
+    EXPECT_EQ(settings->writeDoubleClickMs(550), PointerWrite::Done);
+    EXPECT_EQ(settings->readDoubleClickMs(), 550u);
 }
 
 }  // namespace

@@ -225,10 +225,10 @@ std::unique_ptr<PointerSettings> makeKdePointerSettings(KdeConfigTools tools) {
     bool liveFirst = false;
     if (tools.applyNow) {
         const char* session = std::getenv("XDG_SESSION_TYPE");
-        const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr ||
+        const bool wayland = !tools.kwinBusAddress.empty() || std::getenv("WAYLAND_DISPLAY") != nullptr ||
                              (session != nullptr && std::string_view(session) == "wayland");
         if (wayland) {
-            live = makeKwinPointerSettings();
+            live = makeKwinPointerSettings(tools.kwinBusAddress);
             liveFirst = live != nullptr;
         } else {
             live = makeX11PointerSettings();

@@ -44,6 +44,9 @@ struct KdeConfigTools {
     bool applyNow = true;
     // When set, the tools run with XDG_CONFIG_HOME set to this folder.
     std::string configHome;
+    // When set, the session is taken as Wayland and KWin is looked for on
+    // this bus rather than on the session bus.
+    std::string kwinBusAddress;
 };
 // The newest pair of tools on PATH, 6 before 5; nothing when neither is complete.
 std::optional<KdeConfigTools> findKdeConfigTools();
