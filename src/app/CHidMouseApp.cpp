@@ -6,6 +6,7 @@
 #include "app/SingleInstanceLock.h"
 #include "device/DeviceBackends.h"
 #include "settings/AppPaths.h"
+#include "ui/linux/PointerSettingsBackends.h"
 #include "ui/qt/QtColourChooser.h"
 
 #include <QApplication>
@@ -68,9 +69,11 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     const bool trayPresent = QSystemTrayIcon::isSystemTrayAvailable();
     NotificationArea notificationArea(trayPresent, true);
     QtColourChooser colourChooser;
+    const auto pointerSettings = makePointerSettings();
     MainWindowContext context{paths->settingsDir, paths->skinsDir, *backends->enumerator, backends->monitor.get(),
                               sleeper, messages, log, notificationArea};
     context.colourChooser = &colourChooser;
+    context.pointerSettings = pointerSettings.get();
     CHidMouseDlg window(std::move(context));
     messages.setParent(&window);
     colourChooser.setParent(&window);

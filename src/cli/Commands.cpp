@@ -11,6 +11,7 @@ std::span<const CommandRegistration> allCommands() {
         &registerDetectCommand,
         &registerWatchCommand,
         &registerApplyCommand,
+        &registerPointerCommand,
     };
     return kCommands;
 }

@@ -11,6 +11,7 @@ namespace qx17::cli {
 void registerShowCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
 void registerMacroCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
 void registerApplyCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
+void registerPointerCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
 
 void registerDetectCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
 void registerWatchCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
