@@ -102,7 +102,10 @@ protected:
     QListWidget* eventList() { return control<QListWidget>("eventList"); }
     QLineEdit* nameBox() { return control<QLineEdit>("nameBox"); }
     QLineEdit* loopBox() { return control<QLineEdit>("loopBox"); }
-    QWidget* mouseEventList() { return m_window->findChild<QWidget*>(QStringLiteral("mouseEventList")); }
+    QWidget* mouseEventList() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // a closed list is gone
+        return m_window->findChild<QWidget*>(QStringLiteral("mouseEventList"));
+    }
 
     static Lines entries(QListWidget* list) {
         Lines out;
