@@ -139,10 +139,15 @@ protected:
 
     // A key as the platform reports it: the XKB keycode (evdev + 8) as the native scan code.
     void sendKey(QEvent::Type type, int evdevCode, bool autoRepeat = false, QWidget* to = nullptr,
-                 Qt::Key qtKey = Qt::Key_A, const QString& text = QStringLiteral("a")) {
+                 Qt::Key qtKey = Qt::Key_A, const QString& text = QStringLiteral("a"), quint64 timestamp = 0) {
         QWidget* target = to ? to : (QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get());
         QKeyEvent event(type, qtKey, Qt::NoModifier, static_cast<quint32>(evdevCode + 8), 0, 0, text, autoRepeat);
+        event.setTimestamp(timestamp);
         QApplication::sendEvent(target, &event);
+    }
+    // A key event as an X server sends it, with its time and no repeat mark.
+    void x11Key(QEvent::Type type, int evdevCode, quint64 time) {
+        sendKey(type, evdevCode, false, m_window.get(), Qt::Key_C, QStringLiteral("c"), time);
     }
     void press(int code, bool autoRepeat = false) { sendKey(QEvent::KeyPress, code, autoRepeat); }
     void release(int code, bool autoRepeat = false) { sendKey(QEvent::KeyRelease, code, autoRepeat); }
@@ -234,6 +239,18 @@ TEST_F(AdvancedPageTest, ARecordingThatBeginsWithAReleaseOrAHeldKey) {
     startRecording();  // a second Start starts over
     press(KEY_D, true);  // still held from before: an auto-repeat of the last pressed key
     EXPECT_TRUE(entries(eventList()).empty());
+
+    // An X server repeating a held key sends release and press pairs of the
+    // same time, not always marked as repeats: one press, one release.
+    x11Key(QEvent::KeyPress, KEY_C, 1000);
+    for (quint64 time : {1500, 1533, 1566}) {
+        x11Key(QEvent::KeyRelease, KEY_C, time);
+        x11Key(QEvent::KeyPress, KEY_C, time);
+    }
+    x11Key(QEvent::KeyRelease, KEY_C, 1600);
+    EXPECT_EQ(entries(eventList()), Lines{"C   Dn"}) << "the last release waits a moment for a paired press";
+    QTest::qWait(60);
+    EXPECT_EQ(entries(eventList()), (Lines{"C   Dn", "50 ms", "C   Up"}));
 }
 
 TEST_F(AdvancedPageTest, TheSixtyFifthKeystrokeStopsTheRecording) {

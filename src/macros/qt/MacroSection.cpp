@@ -30,6 +30,8 @@ namespace {
 
 // The longest macro name the file keeps whole (a 32-character buffer with its terminator).
 constexpr int kMaxNameLength = 31;
+// How long a release waits for the press an X server's key repeat sends with it.
+constexpr int kRepeatPairWaitMs = 20;
 
 // A list box of the section. The event list selects the entry under the
 // pointer as it moves, so the line under the pointer is the one a right
@@ -125,7 +127,11 @@ void setBoxText(QLineEdit& box, const std::string& text) {
 }  // namespace
 
 MacroSection::MacroSection(PageHost& host, std::filesystem::path recordIni, const KeyNaming& naming)
-    : m_host(host), m_naming(naming), m_store(std::move(recordIni)) {}
+    : m_host(host), m_naming(naming), m_store(std::move(recordIni)) {
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setInterval(kRepeatPairWaitMs);
+    connect(&m_releaseTimer, &QTimer::timeout, this, &MacroSection::flushPendingRelease);
+}
 
 MacroSection::~MacroSection() { destroyControls(); }
 
@@ -195,6 +201,7 @@ bool MacroSection::click(QPoint point) {
         return true;
     }
     if (kStopRecording.contains(point)) {
+        flushPendingRelease();
         m_recorder->stop();
         return true;
     }
@@ -220,6 +227,8 @@ bool MacroSection::clickSelectorHeader(QPoint point) {
 }
 
 void MacroSection::startRecording() {
+    m_pendingRelease.reset();
+    m_releaseTimer.stop();
     m_lastRelease.reset();
     m_recorder->start();
 }
@@ -287,6 +296,8 @@ void MacroSection::createControls() {
 void MacroSection::destroyControls() {
     if (!m_macroList) return;
     qApp->removeEventFilter(this);
+    m_pendingRelease.reset();
+    m_releaseTimer.stop();
     if (m_recorder) m_recorder->abort();  // leaving the page ends a recording without a word
     if (m_editor) m_editor->closeMouseEventList();
     for (QWidget* control : std::initializer_list<QWidget*>{m_mouseEventList, m_macroList, m_eventList, m_nameBox,
@@ -373,31 +384,63 @@ bool MacroSection::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     if (!m_recorder || !m_recorder->recording() || !keyEventOfWindow(watched)) return false;
-    const auto& key = *static_cast<QKeyEvent*>(event);
-    if (type == QEvent::KeyPress) {
-        recordKey(key, false);
+    const KeyStroke stroke = strokeOf(*static_cast<QKeyEvent*>(event), type == QEvent::KeyRelease);
+    if (!stroke.release) {
+        pressReceived(stroke);
         return true;  // swallowed: typing reaches no control while recording
     }
     // Releases go on as usual. The platform reports auto-repeat releases
     // between repeated presses; they are no keystroke of the user's.
-    if (!key.isAutoRepeat()) recordKey(key, true);
+    if (!stroke.autoRepeat) releaseReceived(stroke);
     return false;
 }
 
-void MacroSection::recordKey(const QKeyEvent& key, bool release) {
-    const std::pair<int, quint32> id{key.key(), key.nativeScanCode()};
-    if (release) {
-        // A release travels on to the focus widget and its parents; it is one keystroke.
-        if (m_lastRelease == id) return;
-        m_lastRelease = id;
-    } else {
-        m_lastRelease.reset();
+MacroSection::KeyStroke MacroSection::strokeOf(const QKeyEvent& key, bool release) {
+    return {key.key(), key.nativeScanCode(), key.timestamp(), release, key.isAutoRepeat()};
+}
+
+void MacroSection::releaseReceived(const KeyStroke& stroke) {
+    // One release travels on to the focus widget and its parents: it is one keystroke.
+    if (m_lastRelease && m_lastRelease->sameEvent(stroke)) return;
+    m_lastRelease = stroke;
+    flushPendingRelease();
+    if (stroke.timestamp == 0) {  // synthetic: no pairing to wait for
+        recordKey(stroke);
+        return;
     }
-    const int evdevCode = evdevCodeOfXkbKeycode(static_cast<int>(key.nativeScanCode()));
+    // An X server that repeats a held key reports a release and a press with
+    // the same time, not always marked as a repeat. The release waits a
+    // moment for such a press.
+    m_pendingRelease = stroke;
+    m_releaseTimer.start();
+}
+
+void MacroSection::pressReceived(KeyStroke stroke) {
+    m_lastRelease.reset();
+    if (m_pendingRelease && m_pendingRelease->sameKey(stroke) && m_pendingRelease->timestamp == stroke.timestamp) {
+        // The pair of a held key: neither is a keystroke of the user's.
+        m_pendingRelease.reset();
+        m_releaseTimer.stop();
+        stroke.autoRepeat = true;
+    }
+    flushPendingRelease();
+    recordKey(stroke);
+}
+
+void MacroSection::flushPendingRelease() {
+    m_releaseTimer.stop();
+    if (!m_pendingRelease) return;
+    const KeyStroke release = *m_pendingRelease;
+    m_pendingRelease.reset();
+    if (m_recorder && m_recorder->recording()) recordKey(release);
+}
+
+void MacroSection::recordKey(const KeyStroke& stroke) {
+    const int evdevCode = evdevCodeOfXkbKeycode(static_cast<int>(stroke.scanCode));
     RecordedKey recorded;
     recorded.name = m_naming.nameOfScanCode(evdevCode);
-    recorded.release = release;
-    recorded.autoRepeat = key.isAutoRepeat();
+    recorded.release = stroke.release;
+    recorded.autoRepeat = stroke.autoRepeat;
     recorded.keyCode = evdevCode;
     m_recorder->onKey(recorded);
 }

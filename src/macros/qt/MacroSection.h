@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -106,7 +107,23 @@ private:
     void nameEdited(const QString& text);
     void startRecording();
     bool keyEventOfWindow(QObject* watched) const;
-    void recordKey(const QKeyEvent& key, bool release);
+
+    struct KeyStroke {
+        int key = 0;
+        quint32 scanCode = 0;
+        quint64 timestamp = 0;  // 0 for synthetic events
+        bool release = false;
+        bool autoRepeat = false;
+        bool sameKey(const KeyStroke& other) const { return key == other.key && scanCode == other.scanCode; }
+        bool sameEvent(const KeyStroke& other) const {
+            return sameKey(other) && timestamp == other.timestamp && release == other.release;
+        }
+    };
+    static KeyStroke strokeOf(const QKeyEvent& key, bool release);
+    void pressReceived(KeyStroke stroke);
+    void releaseReceived(const KeyStroke& stroke);
+    void flushPendingRelease();
+    void recordKey(const KeyStroke& stroke);
 
     PageHost& m_host;
     const KeyNaming& m_naming;
@@ -114,9 +131,12 @@ private:
     std::unique_ptr<MacroEditor> m_editor;
     std::unique_ptr<MacroRecorder> m_recorder;
     bool m_refreshing = false;
-    // The last release recorded, so a release that travels on to further
+    // The last release taken, so a release that travels on to further
     // receivers of the window is taken once; any press clears it.
-    std::optional<std::pair<int, quint32>> m_lastRelease;
+    std::optional<KeyStroke> m_lastRelease;
+    // A release waiting to see whether a repeat press follows it at once.
+    std::optional<KeyStroke> m_pendingRelease;
+    QTimer m_releaseTimer;
 
     QPointer<QListWidget> m_macroList;
     QPointer<QListWidget> m_eventList;
