@@ -269,6 +269,12 @@ TEST_F(AdvancedPageTest, TheSixtyFifthKeystrokeStopsTheRecording) {
     loopBox()->setFocus();
     sendKey(QEvent::KeyPress, KEY_7, false, loopBox(), Qt::Key_7, QStringLiteral("7"));
     EXPECT_NE(loopBox()->text(), loop) << "the recording has ended";
+
+    // 64 keystrokes need two bytes more than the mouse's slot holds.
+    m_messages.messages.clear();
+    click(inside(kConfirmMacro));
+    EXPECT_EQ(messageTexts(), Lines{"The macro \"Jump\" is too long for the mouse: its last 1 events were left out."});
+    EXPECT_EQ(MacroStore(recordIniPath()).readLines("Jump").size(), 127u) << "the file keeps every line";
 }
 
 TEST_F(AdvancedPageTest, LeavingThePageEndsARecordingSilently) {
