@@ -179,6 +179,11 @@ TEST_F(AdvancedPageTest, ShowingThePageBuildsTheSectionFromTheFile) {
     EXPECT_EQ(macroList()->geometry(), kMacroList.rect());
     EXPECT_EQ(eventList()->geometry(), kEventList.rect());
     EXPECT_EQ(macroList()->palette().color(QPalette::Base), QColor(6, 6, 6));
+    for (const Region& button : {kNewMacro, kDeleteMacro, kConfirmMacro, pointersection::kPointerDefault}) {
+        QTest::mouseMove(m_window.get(), inside(button));
+        QTest::qWait(30);
+        EXPECT_EQ(seen(inside(button)), test::kButtonOverColor) << button.left;
+    }
 
     QTest::mouseClick(macroList()->viewport(), Qt::LeftButton, {},
                       macroList()->visualItemRect(macroList()->item(1)).center());
