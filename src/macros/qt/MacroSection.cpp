@@ -254,6 +254,7 @@ void MacroSection::createControls() {
 
     auto* eventList = new SectionListBox(parent, kEventList, font, listPalette);
     eventList->setMouseTracking(true);
+    eventList->viewport()->setMouseTracking(true);
     eventList->hovered = [this](int row) {
         if (row != m_editor->selectedLine()) m_editor->selectLine(row);
     };
