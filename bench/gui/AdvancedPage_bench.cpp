@@ -3,24 +3,22 @@
 // record.ini), and one recorded keystroke (press and release) reaching the
 // event list.
 
-#include "app/CHidMouseDlg.h"
-#include "app/NotificationArea.h"
-#include "common/AtomicFile.h"
-#include "device/DeviceBackends.h"
-#include "settings/FactorySettings.h"
+#include <benchmark/benchmark.h>
+#include <linux/input-event-codes.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTemporaryDir>
-
-#include <linux/input-event-codes.h>
-
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include "app/CHidMouseDlg.h"
+#include "app/NotificationArea.h"
+#include "common/AtomicFile.h"
+#include "device/DeviceBackends.h"
+#include "settings/FactorySettings.h"
 
 namespace {
 
@@ -72,9 +70,9 @@ struct Fixture {
         ini.close();
         backends = std::move(*makeDeviceBackends({true, 0}));
         tray = std::make_unique<NotificationArea>(true, false);
-        window = std::make_unique<CHidMouseDlg>(MainWindowContext{root / "config", root / "Skins",
-                                                                  *backends.enumerator, backends.monitor.get(),
-                                                                  sleeper, messages, nullDebugLog(), *tray});
+        window = std::make_unique<CHidMouseDlg>(
+            MainWindowContext{root / "config", root / "Skins", *backends.enumerator, backends.monitor.get(),
+                              sleeper, messages, nullDebugLog(), *tray});
         window->initialise();
         window->showFromNotificationArea();
         QApplication::processEvents();
@@ -126,7 +124,7 @@ void BM_RecordKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordKeystroke)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     // Without a display the benchmark draws offscreen.

@@ -16,20 +16,28 @@ constexpr int kMaxLevel = 11;
 
 std::string_view failureText(PointerSetting setting) {
     switch (setting) {
-        case PointerSetting::Precision: return "SETMOUSE failed.";
-        case PointerSetting::Speed: return "SETMOUSESPEED failed.";
-        case PointerSetting::WheelLines: return "SETWHEELSCROLLLINES failed.";
-        case PointerSetting::DoubleClick: return "SPI_SETDOUBLECLICKTIME failed.";
+        case PointerSetting::Precision:
+            return "SETMOUSE failed.";
+        case PointerSetting::Speed:
+            return "SETMOUSESPEED failed.";
+        case PointerSetting::WheelLines:
+            return "SETWHEELSCROLLLINES failed.";
+        case PointerSetting::DoubleClick:
+            return "SPI_SETDOUBLECLICKTIME failed.";
     }
     return {};
 }
 
 std::string_view settingName(PointerSetting setting) {
     switch (setting) {
-        case PointerSetting::Precision: return "pointer precision";
-        case PointerSetting::Speed: return "pointer speed";
-        case PointerSetting::WheelLines: return "wheel scroll lines";
-        case PointerSetting::DoubleClick: return "double-click time";
+        case PointerSetting::Precision:
+            return "pointer precision";
+        case PointerSetting::Speed:
+            return "pointer speed";
+        case PointerSetting::WheelLines:
+            return "wheel scroll lines";
+        case PointerSetting::DoubleClick:
+            return "double-click time";
     }
     return {};
 }
@@ -50,9 +58,13 @@ void warn(MessageSink& messages, std::string_view text) {
 
 }  // namespace
 
-std::uint8_t sliderLevel(int level) { return static_cast<std::uint8_t>(std::clamp(level, kMinLevel, kMaxLevel)); }
+std::uint8_t sliderLevel(int level) {
+    return static_cast<std::uint8_t>(std::clamp(level, kMinLevel, kMaxLevel));
+}
 
-std::uint8_t scrollSliderLevel(int level) { return static_cast<std::uint8_t>(std::clamp(level, 0, kMaxLevel)); }
+std::uint8_t scrollSliderLevel(int level) {
+    return static_cast<std::uint8_t>(std::clamp(level, 0, kMaxLevel));
+}
 
 PointerSettingsApply::PointerSettingsApply(PointerSettings& settings, MessageSink& messages)
     : m_settings(settings), m_messages(messages) {}
@@ -71,8 +83,8 @@ void PointerSettingsApply::readInto(SettingsRecord& record) {
     }
     if (m_settings.supports(PointerSetting::WheelLines)) {
         if (const auto lines = m_settings.readWheelLines()) {
-            const WheelLevels levels = *lines == -1 ? wheelLevelsOfLines(-1)
-                                                    : WheelLevels{0, sliderLevel(std::max(*lines, 0))};
+            const WheelLevels levels =
+                *lines == -1 ? wheelLevelsOfLines(-1) : WheelLevels{0, sliderLevel(std::max(*lines, 0))};
             record.wheelPageScroll = levels.pageScroll;
             record.wheelScrollLines = levels.lines;
         } else {
@@ -83,8 +95,8 @@ void PointerSettingsApply::readInto(SettingsRecord& record) {
         const auto milliseconds = m_settings.readDoubleClickMs();
         if (milliseconds && *milliseconds != 0) {
             // Times beyond the slider's 200..900 ms take its nearest end.
-            const unsigned bounded = std::clamp(*milliseconds, doubleClickMsOfLevel(kMaxLevel),
-                                                doubleClickMsOfLevel(kMinLevel));
+            const unsigned bounded =
+                std::clamp(*milliseconds, doubleClickMsOfLevel(kMaxLevel), doubleClickMsOfLevel(kMinLevel));
             record.doubleClickSpeed = levelOfDoubleClickMs(bounded);
         } else {
             warn(m_messages, "GetDoubleClickTime failed.");
@@ -96,8 +108,10 @@ void PointerSettingsApply::apply(const SettingsRecord& record) {
     // Levels from a damaged settings file are kept to the sliders' range.
     const std::uint8_t lines = sliderLevel(record.wheelScrollLines);
     report({{PointerSetting::Precision, m_settings.writePrecision(record.pointerPrecision == 1)},
-            {PointerSetting::Speed, m_settings.writeSpeed(pointerSpeedOfLevel(sliderLevel(record.pointerSpeed)))},
-            {PointerSetting::WheelLines, m_settings.writeWheelLines(wheelLinesOfLevels(record.wheelPageScroll, lines))},
+            {PointerSetting::Speed,
+             m_settings.writeSpeed(pointerSpeedOfLevel(sliderLevel(record.pointerSpeed)))},
+            {PointerSetting::WheelLines,
+             m_settings.writeWheelLines(wheelLinesOfLevels(record.wheelPageScroll, lines))},
             {PointerSetting::DoubleClick,
              m_settings.writeDoubleClickMs(doubleClickMsOfLevel(sliderLevel(record.doubleClickSpeed)))}});
 }
@@ -117,11 +131,10 @@ void PointerSettingsApply::report(const std::vector<Step>& steps) {
     }
     if (unsupported.empty() || m_unsupportedReported) return;
     m_unsupportedReported = true;
-    const std::string text =
-        unsupported.size() == steps.size()
-            ? "This desktop has no pointer settings that this program can change."
-            : "This desktop has no setting for " + joinedNames(unsupported) +
-                  "; the other pointer settings were applied.";
+    const std::string text = unsupported.size() == steps.size()
+                                 ? "This desktop has no pointer settings that this program can change."
+                                 : "This desktop has no setting for " + joinedNames(unsupported) +
+                                       "; the other pointer settings were applied.";
     m_messages.show({text, "Info", MessageKind::Info});
 }
 

@@ -53,13 +53,19 @@ public:
     bool supports(PointerSetting s) const override { return !unsupported.count(s); }
     std::optional<bool> readPrecision() override { return read(PointerSetting::Precision, values.precision); }
     std::optional<int> readSpeed() override { return read(PointerSetting::Speed, values.speed); }
-    std::optional<int> readWheelLines() override { return read(PointerSetting::WheelLines, values.wheelLines); }
+    std::optional<int> readWheelLines() override {
+        return read(PointerSetting::WheelLines, values.wheelLines);
+    }
     std::optional<unsigned> readDoubleClickMs() override {
         return read(PointerSetting::DoubleClick, values.doubleClickMs);
     }
-    PointerWrite writePrecision(bool on) override { return write(PointerSetting::Precision, values.precision, on); }
+    PointerWrite writePrecision(bool on) override {
+        return write(PointerSetting::Precision, values.precision, on);
+    }
     PointerWrite writeSpeed(int v) override { return write(PointerSetting::Speed, values.speed, v); }
-    PointerWrite writeWheelLines(int v) override { return write(PointerSetting::WheelLines, values.wheelLines, v); }
+    PointerWrite writeWheelLines(int v) override {
+        return write(PointerSetting::WheelLines, values.wheelLines, v);
+    }
     PointerWrite writeDoubleClickMs(unsigned v) override {
         return write(PointerSetting::DoubleClick, values.doubleClickMs, v);
     }
@@ -140,8 +146,10 @@ TEST_F(PointerSettingsApplyTest, ASettingTheDesktopLacksIsSaidOncePerRun) {
     m_apply.apply(m_record);
     m_apply.apply(m_record);
     m_apply.restoreDefaults();
-    EXPECT_EQ(texts(), std::vector<std::string>{
-                           "This desktop has no setting for wheel scroll lines; the other pointer settings were applied."});
+    EXPECT_EQ(
+        texts(),
+        std::vector<std::string>{
+            "This desktop has no setting for wheel scroll lines; the other pointer settings were applied."});
     EXPECT_EQ(m_messages.messages[0].caption, "Info");
     EXPECT_EQ(m_desktop.values.doubleClickMs, 500u) << "the other settings were written";
 
@@ -150,9 +158,10 @@ TEST_F(PointerSettingsApplyTest, ASettingTheDesktopLacksIsSaidOncePerRun) {
     test::RecordingMessageSink messages;
     PointerSettingsApply(two, messages).apply(m_record);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text,
-              "This desktop has no setting for pointer precision, pointer speed and double-click time; the other "
-              "pointer settings were applied.");
+    EXPECT_EQ(
+        messages.messages[0].text,
+        "This desktop has no setting for pointer precision, pointer speed and double-click time; the other "
+        "pointer settings were applied.");
 }
 
 TEST_F(PointerSettingsApplyTest, FirstReadTakesTheDesktopValuesIntoTheRecord) {
@@ -165,7 +174,7 @@ TEST_F(PointerSettingsApplyTest, FirstReadTakesTheDesktopValuesIntoTheRecord) {
     };
     const Case cases[] = {
         {true, 10, 3, 500, 1, 6, 0, 3, 6},
-        {false, 1, -1, 900, 0, 1, 1, 0, 1},    // page scroll: the box ticked, the slider empty
+        {false, 1, -1, 900, 0, 1, 1, 0, 1},      // page scroll: the box ticked, the slider empty
         {false, 20, 30, 100, 0, 11, 0, 11, 11},  // beyond the sliders: their nearest end
         {false, 2, 0, 2000, 0, 2, 0, 1, 1},
     };

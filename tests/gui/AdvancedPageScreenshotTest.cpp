@@ -2,6 +2,18 @@
 // the four interface languages: with macros, during a recording, with the
 // mouse-event list open and with the line menu shown.
 
+#include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+
 #include "app/CHidMouseDlg.h"
 #include "app/NotificationArea.h"
 #include "device/DeviceBackends.h"
@@ -13,19 +25,6 @@
 #include "support/RecordingSleeper.h"
 #include "support/TempDir.h"
 #include "ui/qt/MainWindowRegions.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QKeyEvent>
-#include <QListWidget>
-#include <QMenu>
-#include <QPainter>
-#include <QTest>
-#include <QTimer>
-
-#include <linux/input-event-codes.h>
-
-#include <gtest/gtest.h>
 
 namespace qx17 {
 namespace {
@@ -73,18 +72,21 @@ TEST(AdvancedPageScreenshotTest, RendersThePageInEveryLanguage) {
 
         auto* events = window.findChild<QListWidget*>(QStringLiteral("eventList"));
         ASSERT_NE(events, nullptr);
-        QTest::mouseClick(&window, Qt::LeftButton, {}, macrosection::kStartRecording.topLeft() + QPoint(5, 5));
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          macrosection::kStartRecording.topLeft() + QPoint(5, 5));
         for (int key : {KEY_LEFTCTRL, KEY_C}) sendKey(&window, QEvent::KeyPress, key);
         for (int key : {KEY_C, KEY_LEFTCTRL}) sendKey(&window, QEvent::KeyRelease, key);
         save(window.grab().toImage(), "recording");
         QTest::mouseClick(&window, Qt::LeftButton, {}, macrosection::kStopRecording.topLeft() + QPoint(5, 5));
 
-        QTest::mouseClick(&window, Qt::LeftButton, {}, macrosection::kSelectorHeader.topLeft() + QPoint(5, 5));
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          macrosection::kSelectorHeader.topLeft() + QPoint(5, 5));
         auto* list = window.findChild<QListWidget*>(QStringLiteral("mouseEventList"));
         ASSERT_NE(list, nullptr);
         list->setCurrentRow(3);
         save(window.grab().toImage(), "mouse-events");
-        QTest::mouseClick(&window, Qt::LeftButton, {}, macrosection::kSelectorHeader.topLeft() + QPoint(5, 5));
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          macrosection::kSelectorHeader.topLeft() + QPoint(5, 5));
 
         // The line menu is a window of its own: drawn into the picture where it opened.
         QImage withMenu;
@@ -98,8 +100,8 @@ TEST(AdvancedPageScreenshotTest, RendersThePageInEveryLanguage) {
             menu->close();
         });
         const QPoint line = events->visualItemRect(events->item(1)).center();
-        QMouseEvent move(QEvent::MouseMove, line, events->viewport()->mapToGlobal(line), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, line, events->viewport()->mapToGlobal(line), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(events->viewport(), &move);
         QTest::mousePress(events->viewport(), Qt::RightButton, {}, line);
         ASSERT_FALSE(withMenu.isNull());

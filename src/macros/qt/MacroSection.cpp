@@ -1,13 +1,5 @@
 #include "macros/qt/MacroSection.h"
 
-#include "buttons/KeyNaming.h"
-#include "macros/DelayDialog.h"
-#include "ui/qt/CMemDC.h"
-#include "ui/qt/ControlColors.h"
-#include "ui/qt/DropDownList.h"
-#include "ui/qt/MainWindowRegions.h"
-#include "ui/qt/SkinText.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,8 +9,15 @@
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QWindow>
-
 #include <functional>
+
+#include "buttons/KeyNaming.h"
+#include "macros/DelayDialog.h"
+#include "ui/qt/CMemDC.h"
+#include "ui/qt/ControlColors.h"
+#include "ui/qt/DropDownList.h"
+#include "ui/qt/MainWindowRegions.h"
+#include "ui/qt/SkinText.h"
 
 namespace qx17 {
 
@@ -133,7 +132,9 @@ MacroSection::MacroSection(PageHost& host, std::filesystem::path recordIni, cons
     connect(&m_releaseTimer, &QTimer::timeout, this, &MacroSection::flushPendingRelease);
 }
 
-MacroSection::~MacroSection() { destroyControls(); }
+MacroSection::~MacroSection() {
+    destroyControls();
+}
 
 void MacroSection::ensureModel() {
     if (m_editor) return;
@@ -159,9 +160,9 @@ void MacroSection::paint(CMemDC& dc) {
                                      std::pair{kKeyPressSequenceHeading, texts.keyPressSequence},
                                      std::pair{kRecordOptionHeading, texts.recordOption}})
         drawSkinText(dc, rect, qs(text), TextAlign::Centre, font, colour);
-    for (const auto& [rect, text] : {std::pair{kMacroNameLabel, texts.macroName},
-                                     std::pair{kLoopTimesLabel, texts.loopTimes},
-                                     std::pair{kInsertMouseEventLabel, texts.insertMouseEvent}})
+    for (const auto& [rect, text] :
+         {std::pair{kMacroNameLabel, texts.macroName}, std::pair{kLoopTimesLabel, texts.loopTimes},
+          std::pair{kInsertMouseEventLabel, texts.insertMouseEvent}})
         drawSkinText(dc, rect, qs(text), TextAlign::Left, font, colour);
     // The two recording captions may wrap; the wrapped block is centred vertically.
     if (QPainter* painter = dc.painter()) {
@@ -273,7 +274,8 @@ void MacroSection::createControls() {
 
     m_loopBox = makeBox(parent, kLoopBox, font, editPalette);
     m_loopBox->setObjectName(QStringLiteral("loopBox"));
-    m_loopBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_loopBox));
+    m_loopBox->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_loopBox));
     connect(m_loopBox, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!m_refreshing) m_editor->setLoopBoxText(text.toStdString());
     });
@@ -288,7 +290,8 @@ void MacroSection::createControls() {
     m_selector->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_selector->setGeometry(kSelector.rect());
 
-    for (QWidget* control : std::initializer_list<QWidget*>{m_macroList, m_eventList, m_nameBox, m_loopBox, m_selector})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_macroList, m_eventList, m_nameBox, m_loopBox, m_selector})
         control->show();
     qApp->installEventFilter(this);
     m_editor->build();
@@ -301,8 +304,8 @@ void MacroSection::destroyControls() {
     m_releaseTimer.stop();
     if (m_recorder) m_recorder->abort();  // leaving the page ends a recording without a word
     if (m_editor) m_editor->closeMouseEventList();
-    for (QWidget* control : std::initializer_list<QWidget*>{m_mouseEventList, m_macroList, m_eventList, m_nameBox,
-                                                            m_loopBox, m_selector})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_mouseEventList, m_macroList, m_eventList,
+                                                            m_nameBox, m_loopBox, m_selector})
         delete control;
 }
 
@@ -418,7 +421,8 @@ void MacroSection::releaseReceived(const KeyStroke& stroke) {
 
 void MacroSection::pressReceived(KeyStroke stroke) {
     m_lastRelease.reset();
-    if (m_pendingRelease && m_pendingRelease->sameKey(stroke) && m_pendingRelease->timestamp == stroke.timestamp) {
+    if (m_pendingRelease && m_pendingRelease->sameKey(stroke) &&
+        m_pendingRelease->timestamp == stroke.timestamp) {
         // The pair of a held key: neither is a keystroke of the user's.
         m_pendingRelease.reset();
         m_releaseTimer.stop();

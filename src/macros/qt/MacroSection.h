@@ -11,24 +11,23 @@
 // layout-independent key naming, and swallows every press before any other
 // handling, so typing reaches neither the boxes nor the window.
 
-#include "macros/MacroEditor.h"
-#include "macros/MacroRecorder.h"
-#include "macros/MacroStore.h"
-#include "ui/qt/DropDownList.h"
-#include "ui/qt/MainPage.h"
-#include "ui/qt/Region.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "macros/MacroEditor.h"
+#include "macros/MacroRecorder.h"
+#include "macros/MacroStore.h"
+#include "ui/qt/DropDownList.h"
+#include "ui/qt/MainPage.h"
+#include "ui/qt/Region.h"
 
 class QKeyEvent;
 

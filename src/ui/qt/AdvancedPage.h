@@ -2,12 +2,12 @@
 // The "Advanced Settings" page: the desktop's pointer settings on the left,
 // the macro editor on the right.
 
+#include <filesystem>
+
 #include "buttons/EvdevKeyNaming.h"
 #include "macros/qt/MacroSection.h"
 #include "ui/qt/MainPage.h"
 #include "ui/qt/PointerSection.h"
-
-#include <filesystem>
 
 namespace qx17 {
 
@@ -34,4 +34,4 @@ private:
     MacroSection m_macros;
 };
 
-} // namespace qx17
+}  // namespace qx17

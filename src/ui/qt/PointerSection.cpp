@@ -46,7 +46,8 @@ void PointerSection::paint(CMemDC& dc) {
                                      std::pair{kScrollingSpeedHeading, texts.scrollingSpeed},
                                      std::pair{kDoubleClickSpeedHeading, texts.doubleClickSpeed}})
         drawSkinText(dc, rect, qs(text), TextAlign::Centre, font, style.textColor);
-    drawSkinText(dc, kPrecisionCaption, qs(texts.enhancePointerPrecision), TextAlign::Left, font, style.textColor);
+    drawSkinText(dc, kPrecisionCaption, qs(texts.enhancePointerPrecision), TextAlign::Left, font,
+                 style.textColor);
     drawSkinText(dc, kPageScrollCaption, qs(texts.scrollOneScreen), TextAlign::Left, font, style.textColor);
     for (const Slider& slider : kSliders) {
         for (int n = 1; n <= kSegments; ++n) {
@@ -70,7 +71,8 @@ void PointerSection::paintSlider(CMemDC& dc, int top, int level) {
     // A level beyond the segments (a damaged settings file) lights them all.
     for (int n = 1; n <= kSegments; ++n) {
         const Region seg = segment(top, n);
-        DrawPngQuiet(&dc, m_host.style().images, n <= level ? kLightSegment : kDarkSegment, seg.left, seg.top);
+        DrawPngQuiet(&dc, m_host.style().images, n <= level ? kLightSegment : kDarkSegment, seg.left,
+                     seg.top);
     }
 }
 
@@ -119,4 +121,4 @@ bool PointerSection::clickSliders(QPoint point) {
     return false;
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -5,12 +5,12 @@
 // "Scroll One Screen" boxes and the "Default" button. The controls edit the
 // record; the desktop is changed only by OK, Apply and "Default".
 
+#include <cstdint>
+#include <vector>
+
 #include "common/MessageSink.h"
 #include "ui/qt/MainPage.h"
 #include "ui/qt/Region.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace qx17 {
 
@@ -31,7 +31,9 @@ inline constexpr int kScrollSliderTop = 350;
 inline constexpr int kDoubleClickSliderTop = 500;
 
 // Segment n (1..11) of the slider whose segments start at `top`.
-constexpr Region segment(int top, int n) { return {52 + 24 * (n - 1), top, 76 + 24 * (n - 1), top + 11}; }
+constexpr Region segment(int top, int n) {
+    return {52 + 24 * (n - 1), top, 76 + 24 * (n - 1), top + 11};
+}
 }  // namespace pointersection
 
 class PointerSection {
@@ -67,4 +69,4 @@ private:
     DeferredMessages m_deferred;
 };
 
-} // namespace qx17
+}  // namespace qx17
