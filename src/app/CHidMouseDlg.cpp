@@ -54,7 +54,10 @@ int colourComponent(const std::string& text) {
 } // namespace
 
 CHidMouseDlg::CHidMouseDlg(MainWindowContext context, QWidget* parent)
-    : QWidget(parent), m_context(std::move(context)), m_labelStore(m_context.configDir / "str.ini") {
+    : QWidget(parent),
+      m_context(std::move(context)),
+      m_pointerApply(pointerSettings(), m_context.messages),
+      m_labelStore(m_context.configDir / "str.ini") {
     Qt::WindowFlags flags = Qt::FramelessWindowHint;
     // With a notification area the window has no task-bar button; without one
     // it needs it, or a hidden window could not be brought back.
@@ -66,7 +69,7 @@ CHidMouseDlg::CHidMouseDlg(MainWindowContext context, QWidget* parent)
     m_hoverTimer.setInterval(kHoverTimeMs);
     connect(&m_hoverTimer, &QTimer::timeout, this, &CHidMouseDlg::hoverNotice);
     m_basicPage = std::make_unique<BasicPage>(*this);
-    m_advancedPage = std::make_unique<AdvancedPage>(*this);
+    m_advancedPage = std::make_unique<AdvancedPage>(*this, m_context.configDir / "record.ini", m_pointerApply);
     qApp->installEventFilter(this);
 }
 
@@ -490,7 +493,7 @@ bool CHidMouseDlg::applySettings() {
         return false;
     }
     m_settings.takeSnapshot();
-    // The desktop's pointer settings are applied here too, once they have a page.
+    m_pointerApply.apply(m_settings.record);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "settings/SettingsRecord.h"
 #include "ui/ColourChooser.h"
 #include "ui/PointerSettings.h"
+#include "ui/PointerSettingsApply.h"
 #include "ui/qt/MainPage.h"
 #include "ui/qt/SkinStyle.h"
 
@@ -149,6 +150,8 @@ private:
     CancellingDelayDialog m_cancellingDelayDialog;
     CancellingColourChooser m_cancellingColourChooser;
     InMemoryPointerSettings m_memoryPointerSettings;
+    // Hands the pointer levels to the desktop; remembers what it has told the user.
+    PointerSettingsApply m_pointerApply;
     SettingsState m_settings;
     LabelStore m_labelStore;
     Labels m_labels;

@@ -1,41 +1,42 @@
 #include "ui/qt/AdvancedPage.h"
 
-#include "ui/qt/MainWindowRegions.h"
-#include "ui/qt/SkinText.h"
-
 namespace qx17 {
 
-using namespace advancedpage;
-using mainwindow::kTextButtonNormal;
-using mainwindow::kTextButtonOver;
+AdvancedPage::AdvancedPage(PageHost& host, std::filesystem::path recordIni,
+                           PointerSettingsApply& pointerApply)
+    : MainPage(host), m_pointer(host, pointerApply), m_macros(host, std::move(recordIni), m_keyNaming) {}
 
-QString AdvancedPage::title() const { return qs(m_host.style().texts->advancedSettings); }
+QString AdvancedPage::title() const {
+    return qs(m_host.style().texts->advancedSettings);
+}
 
 void AdvancedPage::paint(CMemDC& dc) {
-    SkinStyle& style = m_host.style();
-    const UiTexts& texts = *style.texts;
-    const QFont& font = style.fonts.normal;
-    drawSkinText(dc, kMouseSpeedHeading, qs(texts.mouseSpeed), TextAlign::Centre, font, style.textColor);
-    drawSkinText(dc, kScrollingSpeedHeading, qs(texts.scrollingSpeed), TextAlign::Centre, font, style.textColor);
-    drawSkinText(dc, kDoubleClickSpeedHeading, qs(texts.doubleClickSpeed), TextAlign::Centre, font,
-                 style.textColor);
-    for (const SkinButton& button : hoverButtons()) drawSkinButton(dc, style, button, false);
+    m_pointer.paint(dc);
+    m_macros.paint(dc);
 }
 
 std::vector<SkinButton> AdvancedPage::hoverButtons() const {
-    const UiTexts& texts = *m_host.style().texts;
-    return {{kPointerDefault, kTextButtonNormal, kTextButtonOver, qs(texts.pointerDefault)},
-            {kNewMacro, kTextButtonNormal, kTextButtonOver, qs(texts.newMacro)},
-            {kDeleteMacro, kTextButtonNormal, kTextButtonOver, qs(texts.deleteMacro)},
-            {kConfirmMacro, kTextButtonNormal, kTextButtonOver, qs(texts.confirm)}};
+    std::vector<SkinButton> buttons = m_pointer.hoverButtons();
+    for (SkinButton& button : m_macros.hoverButtons()) buttons.push_back(std::move(button));
+    return buttons;
 }
 
 bool AdvancedPage::click(QPoint point) {
-    // The pointer "Default" and the macro commands belong to the pointer
-    // settings and the macro editor; their rectangles never start a drag.
-    for (const Region& region : {kPointerDefault, kNewMacro, kDeleteMacro, kConfirmMacro})
-        if (region.contains(point)) return true;
-    return false;
+    m_macros.closeListOnClickOutside(point);
+    if (m_pointer.clickBoxesAndDefault(point)) return true;
+    if (m_macros.click(point)) return true;
+    // The selector header opens or closes its list; testing goes on with the sliders.
+    const bool header = m_macros.clickSelectorHeader(point);
+    return m_pointer.clickSliders(point) || header;
 }
 
-} // namespace qx17
+void AdvancedPage::createControls() {
+    m_macros.createControls();
+    m_pointer.showPendingMessages();
+}
+
+void AdvancedPage::destroyControls() {
+    m_macros.destroyControls();
+}
+
+}  // namespace qx17

@@ -1,24 +1,21 @@
 #pragma once
-// The "Advanced Settings" page: the desktop's pointer settings and the macro
-// editor.
+// The "Advanced Settings" page: the desktop's pointer settings on the left,
+// the macro editor on the right.
 
+#include <filesystem>
+
+#include "buttons/EvdevKeyNaming.h"
+#include "macros/qt/MacroSection.h"
 #include "ui/qt/MainPage.h"
+#include "ui/qt/PointerSection.h"
 
 namespace qx17 {
 
-namespace advancedpage {
-inline constexpr Region kMouseSpeedHeading{38, 160, 143, 181};
-inline constexpr Region kScrollingSpeedHeading{38, 310, 143, 331};
-inline constexpr Region kDoubleClickSpeedHeading{38, 460, 143, 481};
-inline constexpr Region kPointerDefault{38, 584, 143, 605};
-inline constexpr Region kNewMacro{513, 528, 618, 549};
-inline constexpr Region kDeleteMacro{617, 528, 722, 549};
-inline constexpr Region kConfirmMacro{721, 528, 826, 549};
-}  // namespace advancedpage
+class PointerSettingsApply;
 
 class AdvancedPage final : public MainPage {
 public:
-    using MainPage::MainPage;
+    AdvancedPage(PageHost& host, std::filesystem::path recordIni, PointerSettingsApply& pointerApply);
 
     int number() const override { return 2; }
     QString backgroundImage() const override { return QStringLiteral("/AdvancedSet2.png"); }
@@ -26,6 +23,15 @@ public:
     void paint(CMemDC& dc) override;
     std::vector<SkinButton> hoverButtons() const override;
     bool click(QPoint point) override;
+    void createControls() override;
+    void destroyControls() override;
+
+    MacroSection& macroSection() { return m_macros; }
+
+private:
+    EvdevKeyNaming m_keyNaming;
+    PointerSection m_pointer;
+    MacroSection m_macros;
 };
 
-} // namespace qx17
+}  // namespace qx17

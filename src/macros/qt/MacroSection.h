@@ -1,0 +1,148 @@
+#pragma once
+// The macro section of the "Advanced Settings" page: a thin view over the
+// MacroEditor and the MacroRecorder. The section's child controls (macro
+// list, event list, name and loop-count boxes, mouse-event selector and its
+// list) exist only while the page is shown; the editor and the recorder live
+// as long as the window, so the last pressed key survives from one recording
+// to the next.
+//
+// While a recording runs, an application event filter turns the key presses
+// and releases that reach the main window into recorder events, named by the
+// layout-independent key naming, and swallows every press before any other
+// handling, so typing reaches neither the boxes nor the window.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "macros/MacroEditor.h"
+#include "macros/MacroRecorder.h"
+#include "macros/MacroStore.h"
+#include "ui/qt/DropDownList.h"
+#include "ui/qt/MainPage.h"
+#include "ui/qt/Region.h"
+
+class QKeyEvent;
+
+namespace qx17 {
+
+class KeyNaming;
+
+namespace macrosection {
+inline constexpr Region kMacroList{462, 220, 591, 512};
+inline constexpr Region kEventList{592, 220, 725, 512};
+inline constexpr Region kNameBox{735, 322, 799, 336};
+inline constexpr Region kLoopBox{735, 362, 799, 376};
+inline constexpr Region kSelector{735, 402, 839, 416};
+// The selector's clickable header is wider than its text.
+inline constexpr Region kSelectorHeader{735, 402, 854, 416};
+inline constexpr Region kMouseEventList{734, 419, 854, 569};
+inline constexpr Region kStartRecording{735, 229, 764, 258};
+inline constexpr Region kStopRecording{735, 265, 764, 294};
+inline constexpr Region kNewMacro{513, 528, 618, 549};
+inline constexpr Region kDeleteMacro{617, 528, 722, 549};
+inline constexpr Region kConfirmMacro{721, 528, 826, 549};
+
+inline constexpr Region kMacroSettingHeading{469, 160, 578, 181};
+inline constexpr Region kSelectMacroHeading{457, 196, 592, 220};
+inline constexpr Region kKeyPressSequenceHeading{591, 196, 726, 220};
+inline constexpr Region kRecordOptionHeading{725, 196, 875, 220};
+inline constexpr Region kStartRecordingLabel{765, 227, 874, 260};
+inline constexpr Region kStopRecordingLabel{765, 263, 874, 296};
+inline constexpr Region kMacroNameLabel{735, 302, 874, 322};
+inline constexpr Region kLoopTimesLabel{735, 342, 874, 362};
+inline constexpr Region kInsertMouseEventLabel{735, 382, 874, 402};
+}  // namespace macrosection
+
+class MacroSection final : public QObject {
+    Q_OBJECT
+public:
+    MacroSection(PageHost& host, std::filesystem::path recordIni, const KeyNaming& naming);
+    ~MacroSection() override;
+
+    void paint(CMemDC& dc);
+    std::vector<SkinButton> hoverButtons() const;
+    // Closes the mouse-event list when the click misses it and its header.
+    void closeListOnClickOutside(QPoint point);
+    // The section's own regions, except the selector header.
+    bool click(QPoint point);
+    // The selector header opens or closes the mouse-event list.
+    bool clickSelectorHeader(QPoint point);
+
+    // Builds the section from record.ini; leaving the page tears it down and
+    // ends a recording silently.
+    void createControls();
+    void destroyControls();
+
+    // Null until the page is first shown.
+    MacroEditor* editor() { return m_editor.get(); }
+    MacroRecorder* recorder() { return m_recorder.get(); }
+
+    // The controls while the page is shown (null otherwise).
+    QListWidget* macroList() const { return m_macroList; }
+    QListWidget* eventList() const { return m_eventList; }
+    QLineEdit* nameBox() const { return m_nameBox; }
+    QLineEdit* loopBox() const { return m_loopBox; }
+    QLabel* selector() const { return m_selector; }
+    DropDownList* mouseEventList() const { return m_mouseEventList; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ensureModel();
+    // Shows the editor's state in the controls.
+    void refresh();
+    void syncMouseEventList();
+    void editDelay();
+    void openLineMenu(QPoint globalPos);
+    void nameEdited(const QString& text);
+    void startRecording();
+    bool keyEventOfWindow(QObject* watched) const;
+
+    struct KeyStroke {
+        int key = 0;
+        quint32 scanCode = 0;
+        quint64 timestamp = 0;  // 0 for synthetic events
+        bool release = false;
+        bool autoRepeat = false;
+        bool sameKey(const KeyStroke& other) const { return key == other.key && scanCode == other.scanCode; }
+        bool sameEvent(const KeyStroke& other) const {
+            return sameKey(other) && timestamp == other.timestamp && release == other.release;
+        }
+    };
+    static KeyStroke strokeOf(const QKeyEvent& key, bool release);
+    void pressReceived(KeyStroke stroke);
+    void releaseReceived(const KeyStroke& stroke);
+    void flushPendingRelease();
+    void recordKey(const KeyStroke& stroke);
+
+    PageHost& m_host;
+    const KeyNaming& m_naming;
+    MacroStore m_store;
+    std::unique_ptr<MacroEditor> m_editor;
+    std::unique_ptr<MacroRecorder> m_recorder;
+    bool m_refreshing = false;
+    // The last release taken, so a release that travels on to further
+    // receivers of the window is taken once; any press clears it.
+    std::optional<KeyStroke> m_lastRelease;
+    // A release waiting to see whether a repeat press follows it at once.
+    std::optional<KeyStroke> m_pendingRelease;
+    QTimer m_releaseTimer;
+
+    QPointer<QListWidget> m_macroList;
+    QPointer<QListWidget> m_eventList;
+    QPointer<QLineEdit> m_nameBox;
+    QPointer<QLineEdit> m_loopBox;
+    QPointer<QLabel> m_selector;
+    QPointer<DropDownList> m_mouseEventList;
+};
+
+}  // namespace qx17
