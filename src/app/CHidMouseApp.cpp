@@ -42,9 +42,12 @@ int CHidMouseApp::run(int argc, char** argv) {
 
 int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     QApplication app(argc, argv);
-    // The window class the desktop sees (WM_CLASS on X11).
+    // The window class the desktop sees (WM_CLASS on X11). Qt takes it from
+    // the application name when it makes the first window and keeps it; the
+    // name then changes to the program's own (below), which the tray item's
+    // title and id and the notices show.
     QApplication::setApplicationName(QStringLiteral("KR64_QX17GMClass"));
-    QApplication::setApplicationDisplayName(QStringLiteral("vortane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("VORTANE QX17"));
     // Wayland compositors match the window to the desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("vortane"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -67,6 +70,8 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
 
     const bool trayPresent = QSystemTrayIcon::isSystemTrayAvailable();
     NotificationArea notificationArea(trayPresent, true);
+    notificationArea.setLog(log);
+    notificationArea.followDesktop();
     QtColourChooser colourChooser;
     MainWindowContext context{paths->settingsDir, paths->skinsDir, *backends->enumerator, backends->monitor.get(),
                               sleeper, messages, log, notificationArea};
@@ -75,10 +80,13 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     messages.setParent(&window);
     colourChooser.setParent(&window);
     QObject::connect(&window, &CHidMouseDlg::exitRequested, &app, [] { QCoreApplication::exit(0); });
+    window.winId();  // the first window: it fixes the window class
+    QApplication::setApplicationName(QStringLiteral("VORTANE QX17"));
     window.initialise();
 
     // Without a notification area the window is the only way in: show it.
-    if (!trayPresent || options.exitWhenShown) window.showWindow();
+    if (!notificationArea.hasTray()) window.showAsFallback();
+    if (options.exitWhenShown) window.showWindow();
     if (options.exitWhenShown)
         QObject::connect(&window, &CHidMouseDlg::firstShown, &app, [] { QCoreApplication::exit(0); });
     return QApplication::exec();

@@ -55,11 +55,9 @@ int colourComponent(const std::string& text) {
 
 CHidMouseDlg::CHidMouseDlg(MainWindowContext context, QWidget* parent)
     : QWidget(parent), m_context(std::move(context)), m_labelStore(m_context.configDir / "str.ini") {
-    Qt::WindowFlags flags = Qt::FramelessWindowHint;
-    // With a notification area the window has no task-bar button; without one
-    // it needs it, or a hidden window could not be brought back.
-    flags |= m_context.notificationArea.hasTray() ? Qt::Tool : Qt::Window;
-    setWindowFlags(flags);
+    applyWindowFlags();
+    // The name a task bar or window list shows.
+    setWindowTitle(QStringLiteral("VORTANE QX17"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     m_hoverTimer.setSingleShot(true);
@@ -96,6 +94,8 @@ void CHidMouseDlg::initialise() {
     connect(&tray, &NotificationArea::activated, this, &CHidMouseDlg::showFromNotificationArea,
             Qt::UniqueConnection);
     connect(&tray, &NotificationArea::exitChosen, this, &CHidMouseDlg::exitProgram, Qt::UniqueConnection);
+    connect(&tray, &NotificationArea::trayAvailabilityChanged, this, &CHidMouseDlg::trayAvailabilityChanged,
+            Qt::UniqueConnection);
     QElapsedTimer clock;
     clock.start();
     auto step = [&](const char* name) { m_context.log.tracef("start-up: %s at %lld ms\n", name, clock.elapsed()); };
@@ -219,7 +219,41 @@ void CHidMouseDlg::showWindow() {
     activateWindow();
 }
 
+void CHidMouseDlg::applyWindowFlags() {
+    Qt::WindowFlags flags = Qt::FramelessWindowHint;
+    // With a notification area the window has no task-bar button; without one
+    // it needs it, or a hidden window could not be brought back.
+    flags |= m_context.notificationArea.hasTray() ? Qt::Tool : Qt::Window;
+    setWindowFlags(flags);
+}
+
+void CHidMouseDlg::showAsFallback() {
+    showWindow();
+    m_shownAsFallback = true;
+}
+
+void CHidMouseDlg::trayAvailabilityChanged(bool available) {
+    // Changing the window's kind unmaps it; it comes back as the user had it.
+    const bool wasOpen = isVisible() && !isMinimized() && !m_shownAsFallback;
+    const QPoint position = pos();
+    applyWindowFlags();
+    if (available) {
+        // As if the program had started with the notification area: the
+        // icon is the way in, the window stays only if the user is using it.
+        m_shownAsFallback = false;
+        if (wasOpen) {
+            move(position);
+            showWindow();
+        }
+        return;
+    }
+    // The area went away: the window must be reachable again.
+    if (wasOpen) move(position);
+    showAsFallback();
+}
+
 void CHidMouseDlg::hideWindow() {
+    m_shownAsFallback = false;
     if (m_context.notificationArea.hasTray())
         hide();
     else
@@ -238,6 +272,7 @@ void CHidMouseDlg::showFromNotificationArea() {
         showBasicPage();
     }
     showWindow();
+    m_shownAsFallback = false;
 }
 
 void CHidMouseDlg::closeEvent(QCloseEvent* event) {
@@ -429,6 +464,7 @@ void CHidMouseDlg::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
+    m_shownAsFallback = false;  // the user is using the window
     const QPoint point = event->position().toPoint();
     // Global regions first. OK, Apply, Skins and Cancel let the click go on
     // to the page and to the window drag.
@@ -530,9 +566,12 @@ void CHidMouseDlg::deviceNotice(const DeviceNotice& notice) {
         return;
     }
     const int sensor = m_link ? m_link->sensorType() : 0;
+    // The "did not detect" notice is a warning and looks like one.
+    const auto icon =
+        notice.code == kNoticeMouseNotDetected ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information;
     if (auto balloon = noticeBalloon(notice, *m_style.texts, m_settings.record, sensor))
         m_context.notificationArea.showBalloon(QString::fromStdString(balloon->title),
-                                               QString::fromStdString(balloon->text), balloon->timeoutMs);
+                                               QString::fromStdString(balloon->text), balloon->timeoutMs, icon);
 }
 
 void CHidMouseDlg::hideRequested() { hideWindow(); }
@@ -541,7 +580,7 @@ void CHidMouseDlg::linkProblem(const Message& message) {
     m_context.log.tracef("%s\n", message.text.c_str());
     m_context.notificationArea.showBalloon(
         QString::fromStdString(message.caption.empty() ? std::string("Warning") : message.caption),
-        QString::fromStdString(message.text), 10000);
+        QString::fromStdString(message.text), 10000, QSystemTrayIcon::Warning);
 }
 
 void CHidMouseDlg::noticePending() {

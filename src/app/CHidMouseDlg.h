@@ -70,6 +70,10 @@ public:
     // Hides the window; without a notification area it is minimised instead,
     // so it can still be brought back.
     void hideWindow();
+    // Without a notification area the window is the only way in: it shows at
+    // start, and whenever the area goes away. Once an area appears, a window
+    // shown only for this hides again.
+    void showAsFallback();
 
     void showBasicPage();
     void showAdvancedPage();
@@ -140,6 +144,8 @@ private:
     void openWebAddress();
     void exitProgram();
     void onHotplug();
+    void trayAvailabilityChanged(bool available);
+    void applyWindowFlags();
 
     MainWindowContext m_context;
     CancellingAssignmentDialogs m_cancellingDialogs;
@@ -175,6 +181,8 @@ private:
     std::vector<DeviceNotice> m_earlyNotices;
     bool m_centred = false;
     bool m_shownOnce = false;
+    // Shown because there was no notification area, and not used since.
+    bool m_shownAsFallback = false;
 };
 
 } // namespace qx17
