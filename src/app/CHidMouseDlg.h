@@ -161,6 +161,10 @@ private:
     QSize m_canvasSize;
     bool m_canvasReady = false;
 
+    // Stands between the link and the window while the probe runs beside
+    // the loading at start; declared first so it outlives the link.
+    class StartListener;
+    std::unique_ptr<StartListener> m_linkListener;
     std::unique_ptr<MouseLink> m_link;
     DeviceImage m_deviceImage;  // the download's buffers, kept between runs
     QSocketNotifier* m_hotplugNotifier = nullptr;
