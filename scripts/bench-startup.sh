@@ -73,7 +73,7 @@ printf 'peak resident memory: %d kB (%d MB)\n' "$rss" $((rss / 1024))
 if command -v strace >/dev/null; then
   "$bin" --simulate --config-dir "$work/config" &
   pid=$!
-  sleep 2
+  sleep 6  # past the start notice (balloons stay at least 4 s)
   trace=$(timeout -s INT 5 strace -f -c -p "$pid" 2>&1 || true)
   calls=$(awk '$NF == "total" {print $4}' <<<"$trace")
   # strace prints no table at all when nothing was called.

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -140,6 +141,10 @@ void CHidMouseDlg::initialise() {
             Qt::UniqueConnection);
     QElapsedTimer clock;
     clock.start();
+    // The font database reads the system's fonts the first time any text is
+    // measured or drawn; that happens here, beside the loading, instead of
+    // in the first page's drawing.
+    m_fontsReady = std::async(std::launch::async, [] { QFontDatabase::families(); });
     auto step = [&](const char* name) { m_context.log.tracef("start-up: %s at %lld ms\n", name, clock.elapsed()); };
     tray.addIcon();
     step("tray icon");
@@ -157,6 +162,7 @@ void CHidMouseDlg::initialise() {
     loadSettings();
     loadLanguage();
     loadLabelsAndSkin();
+    prefetchFirstPageImages();
     step("settings, language, labels");
     loadPicture();
     step("background");
@@ -230,6 +236,19 @@ void CHidMouseDlg::loadPicture() {
                          m_canvasSize.height());
     setFixedSize(std::max(1, m_canvasSize.width()), std::max(1, m_canvasSize.height()));
     m_canvasReady = !m_canvasSize.isValid();
+}
+
+void CHidMouseDlg::prefetchFirstPageImages() {
+    // What the Basic page's first drawing needs most: its background, the
+    // largest image by far, and the buttons every page shows.
+    QStringList names{m_basicPage->backgroundImage()};
+    for (const SkinButton& button : globalButtons())
+        if (!names.contains(button.normalImage)) names.append(button.normalImage);
+    m_prefetchedImages = std::async(std::launch::async, [names, dir = m_style.images.skinDir()] {
+        PrefetchedImages prefetched{dir, {}};
+        for (const QString& name : names) prefetched.images.emplace_back(name, decodeSkinImage(dir + name));
+        return prefetched;
+    });
 }
 
 void CHidMouseDlg::prepareCanvas(const QImage* cover) {
@@ -422,6 +441,13 @@ void CHidMouseDlg::showPage(MainPage& page) {
     if (m_page && m_page != &page) m_page->destroyControls();
     m_page = &page;
     m_currentPage = page.number();
+    if (m_fontsReady.valid()) m_fontsReady.get();
+    if (m_prefetchedImages.valid()) {
+        PrefetchedImages prefetched = m_prefetchedImages.get();
+        // Only while the skin is still the one they came from.
+        if (prefetched.skinDir == m_style.images.skinDir())
+            for (auto& [name, image] : prefetched.images) m_style.images.adopt(name, std::move(image));
+    }
     rebuildHoverButtons();
     prepareCanvas(&m_style.images.image(page.backgroundImage()));
     repaintThroughCanvas([&](CMemDC& dc) {

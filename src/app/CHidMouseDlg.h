@@ -25,7 +25,9 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QSocketNotifier;
@@ -123,6 +125,8 @@ private:
     void loadLanguage();
     void loadLabelsAndSkin();
     void loadPicture();
+    // The first page's images decode on another thread from here on.
+    void prefetchFirstPageImages();
     void reloadLabels();
     void writeDefaultLabels();
     // Makes the canvas exist; `cover` is the page background about to be drawn over it.
@@ -160,6 +164,12 @@ private:
     QImage m_canvas;
     QSize m_canvasSize;
     bool m_canvasReady = false;
+    struct PrefetchedImages {
+        QString skinDir;
+        std::vector<std::pair<QString, QImage>> images;  // by name
+    };
+    std::future<PrefetchedImages> m_prefetchedImages;
+    std::future<void> m_fontsReady;
 
     // Stands between the link and the window while the probe runs beside
     // the loading at start; declared first so it outlives the link.
