@@ -65,6 +65,10 @@ report "empty Qt window" "${empty_times[@]}"
 report "vortane" "${program_times[@]}"
 awk -v p="$(median "${program_times[@]}")" -v e="$(median "${empty_times[@]}")" \
   'BEGIN {printf "ratio of the medians:  %.2f (goal: at most 1.50)\n", p / e}'
+# On a busy machine the fastest runs show the programs' own cost best.
+awk -v p="$(printf '%s\n' "${program_times[@]}" | sort -n | head -1)" \
+  -v e="$(printf '%s\n' "${empty_times[@]}" | sort -n | head -1)" \
+  'BEGIN {printf "ratio of the fastest:  %.2f\n", p / e}'
 rss=$(run_program /usr/bin/time -f %M 2>&1 >/dev/null | tail -1)
 printf 'peak resident memory: %d kB (%d MB)\n' "$rss" $((rss / 1024))
 
