@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QElapsedTimer>
-#include <QFontDatabase>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -141,10 +140,6 @@ void CHidMouseDlg::initialise() {
             Qt::UniqueConnection);
     QElapsedTimer clock;
     clock.start();
-    // The font database reads the system's fonts the first time any text is
-    // measured or drawn; that happens here, beside the loading, instead of
-    // in the first page's drawing.
-    m_fontsReady = std::async(std::launch::async, [] { QFontDatabase::families(); });
     auto step = [&](const char* name) { m_context.log.tracef("start-up: %s at %lld ms\n", name, clock.elapsed()); };
     tray.addIcon();
     step("tray icon");
@@ -176,7 +171,13 @@ void CHidMouseDlg::initialise() {
 
     rebuildHoverButtons();
     if (mousePresent()) showBasicPage();
+    // Whatever runs after the start finds the fonts ready.
+    takeFonts();
     step("first page");
+}
+
+void CHidMouseDlg::takeFonts() {
+    if (m_pendingFonts.valid()) m_style.fonts = m_pendingFonts.get();
 }
 
 void CHidMouseDlg::loadSettings() {
@@ -188,7 +189,11 @@ void CHidMouseDlg::loadSettings() {
 void CHidMouseDlg::loadLanguage() {
     m_style.language = languageFromCode(m_labelStore.languageCode());
     m_style.texts = &uiTexts(m_style.language);
-    m_style.fonts = skinFontsFor(m_style.language);
+    // Building the fonts means reading the system's fonts and measuring
+    // them, the slowest part of the start after the toolkit itself; it runs
+    // beside the rest of the loading (fonts may be built on any thread) and
+    // is taken when first needed.
+    m_pendingFonts = std::async(std::launch::async, [language = m_style.language] { return skinFontsFor(language); });
     m_context.notificationArea.setExitText(qs(m_style.texts->exit));
 }
 
@@ -441,7 +446,7 @@ void CHidMouseDlg::showPage(MainPage& page) {
     if (m_page && m_page != &page) m_page->destroyControls();
     m_page = &page;
     m_currentPage = page.number();
-    if (m_fontsReady.valid()) m_fontsReady.get();
+    takeFonts();
     if (m_prefetchedImages.valid()) {
         PrefetchedImages prefetched = m_prefetchedImages.get();
         // Only while the skin is still the one they came from.

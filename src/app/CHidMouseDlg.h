@@ -122,7 +122,10 @@ private:
     void noticePending() override;
 
     void loadSettings();
+    // Chooses the language's texts; its fonts are built on another thread
+    // until takeFonts().
     void loadLanguage();
+    void takeFonts();
     void loadLabelsAndSkin();
     void loadPicture();
     // The first page's images decode on another thread from here on.
@@ -169,7 +172,7 @@ private:
         std::vector<std::pair<QString, QImage>> images;  // by name
     };
     std::future<PrefetchedImages> m_prefetchedImages;
-    std::future<void> m_fontsReady;
+    std::future<SkinFonts> m_pendingFonts;
 
     // Stands between the link and the window while the probe runs beside
     // the loading at start; declared first so it outlives the link.
