@@ -1,6 +1,7 @@
 #include "app/CHidMouseApp.h"
 
 #include "app/CHidMouseDlg.h"
+#include "app/HeldLinkListener.h"
 #include "app/MessageBoxSink.h"
 #include "app/NotificationArea.h"
 #include "app/SingleInstanceLock.h"
@@ -9,11 +10,14 @@
 #include "ui/qt/QtColourChooser.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <memory>
 
 #include <unistd.h>
 
@@ -41,6 +45,20 @@ int CHidMouseApp::run(int argc, char** argv) {
 }
 
 int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
+    StderrDebugLog stderrLog;
+    DebugLog& log = options.debug ? static_cast<DebugLog&>(stderrLog) : nullDebugLog();
+    RealSleeper sleeper;
+    auto backends = makeDeviceBackends({options.simulate, options.sensorType, &log});
+    if (!backends) {
+        std::fprintf(stderr, "vortane: %s\n", backends.error().message.c_str());
+        return 1;
+    }
+    // The probe spends most of its time waiting on the mouse: it runs while
+    // the toolkit starts, and the window takes the link over.
+    auto linkListener = std::make_unique<HeldLinkListener>();
+    auto link = std::make_unique<MouseLink>(*backends->enumerator, sleeper, *linkListener, log);
+    auto linkStarted = std::async(std::launch::async, [started = link.get()] { started->start(); });
+
     QApplication app(argc, argv);
     // The window class the desktop sees (WM_CLASS on X11). Qt takes it from
     // the application name when it makes the first window and keeps it; the
@@ -51,20 +69,15 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     // Wayland compositors match the window to the desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("vortane"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Reading the system's fonts is the slowest single step of drawing the
+    // first page; it begins now, beside the rest of the start.
+    auto fontsRead = std::async(std::launch::async, [] { QFontDatabase::families(); });
 
-    StderrDebugLog stderrLog;
-    DebugLog& log = options.debug ? static_cast<DebugLog&>(stderrLog) : nullDebugLog();
     MessageBoxSink messages;
-    RealSleeper sleeper;
 
     auto paths = resolveAppPaths(currentPathInputs(options.configDir));
     if (!paths) {
         std::fprintf(stderr, "vortane: %s\n", paths.error().message.c_str());
-        return 1;
-    }
-    auto backends = makeDeviceBackends({options.simulate, options.sensorType, &log});
-    if (!backends) {
-        std::fprintf(stderr, "vortane: %s\n", backends.error().message.c_str());
         return 1;
     }
 
@@ -77,6 +90,7 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
                               sleeper, messages, log, notificationArea};
     context.colourChooser = &colourChooser;
     CHidMouseDlg window(std::move(context));
+    window.adoptStartingLink(std::move(linkListener), std::move(link), std::move(linkStarted));
     messages.setParent(&window);
     colourChooser.setParent(&window);
     QObject::connect(&window, &CHidMouseDlg::exitRequested, &app, [] { QCoreApplication::exit(0); });

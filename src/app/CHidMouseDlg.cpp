@@ -1,5 +1,6 @@
 #include "app/CHidMouseDlg.h"
 
+#include "app/HeldLinkListener.h"
 #include "app/NotificationArea.h"
 #include "buttons/ButtonLabels.h"
 #include "device/Notice.h"
@@ -56,45 +57,6 @@ int colourComponent(const std::string& text) {
 
 } // namespace
 
-// The link's listener. While the probe runs on its own thread at start, the
-// notices it gives are kept and handed to the window once the probe is done;
-// from then on everything goes straight through.
-class CHidMouseDlg::StartListener final : public MouseLinkListener {
-public:
-    explicit StartListener(MouseLinkListener& window) : m_window(window) {}
-
-    // Ends the start: the kept notices reach the window, in order.
-    void release() {
-        m_holding = false;
-        for (auto& call : std::exchange(m_held, {})) call();
-    }
-
-    void deviceNotice(const DeviceNotice& notice) override {
-        pass([this, notice] { m_window.deviceNotice(notice); });
-    }
-    void hideRequested() override {
-        pass([this] { m_window.hideRequested(); });
-    }
-    void linkProblem(const Message& message) override {
-        pass([this, message] { m_window.linkProblem(message); });
-    }
-    // Any thread, any time: the window only queues a call to itself.
-    void noticePending() override { m_window.noticePending(); }
-
-private:
-    void pass(std::function<void()> call) {
-        if (m_holding)
-            m_held.push_back(std::move(call));
-        else
-            call();
-    }
-
-    MouseLinkListener& m_window;
-    // Written by the probe's thread only until the window waits for it.
-    bool m_holding = true;
-    std::vector<std::function<void()>> m_held;
-};
-
 CHidMouseDlg::CHidMouseDlg(MainWindowContext context, QWidget* parent)
     : QWidget(parent), m_context(std::move(context)), m_labelStore(m_context.configDir / "str.ini") {
     applyWindowFlags();
@@ -128,6 +90,8 @@ PointerSettings& CHidMouseDlg::pointerSettings() {
 
 CHidMouseDlg::~CHidMouseDlg() {
     qApp->removeEventFilter(this);
+    // A link still starting is let finish before it is shut down.
+    if (m_linkStarted.valid()) m_linkStarted.wait();
     if (m_link) m_link->shutdown();
 }
 
@@ -144,11 +108,14 @@ void CHidMouseDlg::initialise() {
     tray.addIcon();
     step("tray icon");
 
-    m_linkListener = std::make_unique<StartListener>(static_cast<MouseLinkListener&>(*this));
-    m_link = std::make_unique<MouseLink>(m_context.enumerator, m_context.sleeper, *m_linkListener, m_context.log);
-    // The probe waits on the mouse most of its time; the files load meanwhile.
-    // Nothing here touches the link until the probe is done.
-    auto probe = std::async(std::launch::async, [this] { m_link->start(); });
+    if (!m_link) {
+        m_linkListener = std::make_unique<HeldLinkListener>();
+        m_link = std::make_unique<MouseLink>(m_context.enumerator, m_context.sleeper, *m_linkListener,
+                                             m_context.log);
+        // The probe waits on the mouse most of its time; the files load
+        // meanwhile. Nothing here touches the link until the probe is done.
+        m_linkStarted = std::async(std::launch::async, [link = m_link.get()] { link->start(); });
+    }
     if (m_context.monitor) {
         m_hotplugNotifier = new QSocketNotifier(m_context.monitor->descriptor(), QSocketNotifier::Read, this);
         connect(m_hotplugNotifier, &QSocketNotifier::activated, this, &CHidMouseDlg::onHotplug);
@@ -161,8 +128,8 @@ void CHidMouseDlg::initialise() {
     step("settings, language, labels");
     loadPicture();
     step("background");
-    probe.get();
-    m_linkListener->release();
+    if (m_linkStarted.valid()) m_linkStarted.get();
+    m_linkListener->deliverTo(static_cast<MouseLinkListener&>(*this));
     step("mouse probed");
     m_initialised = true;
 
@@ -178,6 +145,13 @@ void CHidMouseDlg::initialise() {
 
 void CHidMouseDlg::takeFonts() {
     if (m_pendingFonts.valid()) m_style.fonts = m_pendingFonts.get();
+}
+
+void CHidMouseDlg::adoptStartingLink(std::unique_ptr<HeldLinkListener> listener, std::unique_ptr<MouseLink> link,
+                                     std::future<void> started) {
+    m_linkListener = std::move(listener);
+    m_link = std::move(link);
+    m_linkStarted = std::move(started);
 }
 
 void CHidMouseDlg::loadSettings() {

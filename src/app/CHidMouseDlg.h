@@ -34,6 +34,7 @@ class QSocketNotifier;
 
 namespace qx17 {
 
+class HeldLinkListener;
 class NotificationArea;
 
 // What the window works with; everything outside the window itself.
@@ -59,6 +60,12 @@ class CHidMouseDlg final : public QWidget, public PageHost, private MouseLinkLis
 public:
     explicit CHidMouseDlg(MainWindowContext context, QWidget* parent = nullptr);
     ~CHidMouseDlg() override;
+
+    // A link whose start (discovery and probe) already runs on another
+    // thread with `listener` as its listener, so that the probe overlaps the
+    // toolkit's own start; initialise() waits for it instead of starting one.
+    void adoptStartingLink(std::unique_ptr<HeldLinkListener> listener, std::unique_ptr<MouseLink> link,
+                           std::future<void> started);
 
     // The window's start-up, in order: tray icon, mouse, settings, language,
     // labels and skin, picture and fonts, and the Basic page when a mouse is there.
@@ -174,11 +181,11 @@ private:
     std::future<PrefetchedImages> m_prefetchedImages;
     std::future<SkinFonts> m_pendingFonts;
 
-    // Stands between the link and the window while the probe runs beside
-    // the loading at start; declared first so it outlives the link.
-    class StartListener;
-    std::unique_ptr<StartListener> m_linkListener;
+    // Stands between the link and the window while the link starts;
+    // declared first so it outlives the link.
+    std::unique_ptr<HeldLinkListener> m_linkListener;
     std::unique_ptr<MouseLink> m_link;
+    std::future<void> m_linkStarted;
     DeviceImage m_deviceImage;  // the download's buffers, kept between runs
     QSocketNotifier* m_hotplugNotifier = nullptr;
 
