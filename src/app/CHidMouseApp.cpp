@@ -19,6 +19,7 @@
 #include <future>
 #include <memory>
 
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 namespace qx17 {
@@ -53,6 +54,9 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
         std::fprintf(stderr, "vortane: %s\n", backends.error().message.c_str());
         return 1;
     }
+    // Loading the font configuration (dozens of small files) is the slowest
+    // step of the first page's text; it runs while the toolkit starts.
+    auto fontConfigLoaded = std::async(std::launch::async, [] { FcInit(); });
     // The probe spends most of its time waiting on the mouse: it runs while
     // the toolkit starts, and the window takes the link over.
     auto linkListener = std::make_unique<HeldLinkListener>();
@@ -69,9 +73,12 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     // Wayland compositors match the window to the desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("vortane"));
     QApplication::setQuitOnLastWindowClosed(false);
-    // Reading the system's fonts is the slowest single step of drawing the
-    // first page; it begins now, beside the rest of the start.
-    auto fontsRead = std::async(std::launch::async, [] { QFontDatabase::families(); });
+    // Then the toolkit reads the fonts of that configuration, still beside
+    // the rest of the start.
+    auto fontsRead = std::async(std::launch::async, [&fontConfigLoaded] {
+        fontConfigLoaded.wait();
+        QFontDatabase::families();
+    });
 
     MessageBoxSink messages;
 
