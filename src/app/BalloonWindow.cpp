@@ -43,6 +43,8 @@ BalloonWindow::BalloonWindow(const QString& title, const QString& text, bool war
     textLabel->setTextFormat(Qt::PlainText);
     titleLabel->setTextFormat(Qt::PlainText);
 
+    for (QLabel* label : {titleLabel, textLabel}) label->setForegroundRole(QPalette::ToolTipText);
+
     auto* words = new QVBoxLayout;
     words->addWidget(titleLabel);
     words->addWidget(textLabel);
@@ -63,7 +65,8 @@ QPoint BalloonWindow::placement(const QRect& anchor, const QSize& size, const QR
     int y = anchor.center().y() < screen.center().y() ? anchor.bottom() + kMargin + 1
                                                        : anchor.top() - kMargin - size.height();
     int x = anchor.center().x() - size.width() / 2;
-    x = std::clamp(x, screen.left() + kMargin, std::max(screen.left() + kMargin, screen.right() - size.width() - kMargin + 1));
+    const int left = screen.left() + kMargin;
+    x = std::clamp(x, left, std::max(left, screen.right() - size.width() - kMargin + 1));
     y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() - size.height() + 1));
     return {x, y};
 }
