@@ -167,7 +167,8 @@ void CHidMouseDlg::loadLanguage() {
     // them, the slowest part of the start after the toolkit itself; it runs
     // beside the rest of the loading (fonts may be built on any thread) and
     // is taken when first needed.
-    m_pendingFonts = std::async(std::launch::async, [language = m_style.language] { return skinFontsFor(language); });
+    m_pendingFonts =
+        std::async(std::launch::async, [language = m_style.language] { return skinFontsFor(language); });
     m_context.notificationArea.setExitText(qs(m_style.texts->exit));
 }
 
@@ -291,8 +292,12 @@ void CHidMouseDlg::trayAvailabilityChanged(bool available) {
         return;
     }
     // The area went away: the window must be reachable again.
-    if (wasOpen) move(position);
-    showAsFallback();
+    if (wasOpen) {
+        move(position);
+        showWindow();
+    } else {
+        showAsFallback();
+    }
 }
 
 void CHidMouseDlg::hideWindow() {

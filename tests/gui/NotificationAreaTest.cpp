@@ -89,10 +89,12 @@ TEST_F(TrayFallbackTest, AWindowInUseStaysOpenWhenATrayAppears) {
     EXPECT_EQ(m_window->windowType(), Qt::Tool);
     EXPECT_EQ(m_window->pos(), position);
 
-    // Opened from the tray icon, then the tray goes: still open.
+    // Opened from the tray icon, then the tray goes and comes back: open all along.
     m_window->hideWindow();
     emit m_tray->activated();
     m_tray->setTrayAvailable(false);
+    EXPECT_TRUE(shown());
+    m_tray->setTrayAvailable(true);
     EXPECT_TRUE(shown());
 }
 
