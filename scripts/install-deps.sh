@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins libfontconfig-dev
   libhidapi-dev libudev-dev
   libglib2.0-dev libx11-dev libxi-dev
   gsettings-desktop-schemas libglib2.0-bin x11-xserver-utils libkf5config-bin dbus-daemon
@@ -13,6 +13,7 @@ PACKAGES=(
   nlohmann-json3-dev libcli11-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth x11-utils
+  dbus trayer xfce4-panel
   ccache
 )
 

@@ -1,6 +1,8 @@
 #include "app/CHidMouseApp.h"
+#include "ui/FixedTexts.h"
 
 #include "app/CHidMouseDlg.h"
+#include "app/HeldLinkListener.h"
 #include "app/MessageBoxSink.h"
 #include "app/NotificationArea.h"
 #include "app/SingleInstanceLock.h"
@@ -10,12 +12,16 @@
 #include "ui/qt/QtColourChooser.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <memory>
 
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 namespace qx17 {
@@ -42,32 +48,52 @@ int CHidMouseApp::run(int argc, char** argv) {
 }
 
 int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
+    StderrDebugLog stderrLog;
+    DebugLog& log = options.debug ? static_cast<DebugLog&>(stderrLog) : nullDebugLog();
+    RealSleeper sleeper;
+    auto backends = makeDeviceBackends({options.simulate, options.sensorType, &log});
+    if (!backends) {
+        std::fprintf(stderr, "vortane: %s\n", backends.error().message.c_str());
+        return 1;
+    }
+    // Loading the font configuration (dozens of small files) is the slowest
+    // step of the first page's text; it runs while the toolkit starts.
+    auto fontConfigLoaded = std::async(std::launch::async, [] { FcInit(); });
+    // The probe spends most of its time waiting on the mouse: it runs while
+    // the toolkit starts, and the window takes the link over.
+    auto linkListener = std::make_unique<HeldLinkListener>();
+    auto link = std::make_unique<MouseLink>(*backends->enumerator, sleeper, *linkListener, log);
+    auto linkStarted = std::async(std::launch::async, [started = link.get()] { started->start(); });
+
     QApplication app(argc, argv);
-    // The window class the desktop sees (WM_CLASS on X11).
+    // The window class the desktop sees (WM_CLASS on X11). Qt takes it from
+    // the application name when it makes the first window and keeps it; the
+    // name then changes to the program's own (below), which the tray item's
+    // title and id and the notices show.
     QApplication::setApplicationName(QStringLiteral("KR64_QX17GMClass"));
-    QApplication::setApplicationDisplayName(QStringLiteral("vortane"));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(kProgramName.data(), kProgramName.size()));
     // Wayland compositors match the window to the desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("vortane"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Then the toolkit reads the fonts of that configuration, still beside
+    // the rest of the start.
+    auto fontsRead = std::async(std::launch::async, [&fontConfigLoaded] {
+        fontConfigLoaded.wait();
+        QFontDatabase::families();
+    });
 
-    StderrDebugLog stderrLog;
-    DebugLog& log = options.debug ? static_cast<DebugLog&>(stderrLog) : nullDebugLog();
     MessageBoxSink messages;
-    RealSleeper sleeper;
 
     auto paths = resolveAppPaths(currentPathInputs(options.configDir));
     if (!paths) {
         std::fprintf(stderr, "vortane: %s\n", paths.error().message.c_str());
         return 1;
     }
-    auto backends = makeDeviceBackends({options.simulate, options.sensorType, &log});
-    if (!backends) {
-        std::fprintf(stderr, "vortane: %s\n", backends.error().message.c_str());
-        return 1;
-    }
 
     const bool trayPresent = QSystemTrayIcon::isSystemTrayAvailable();
     NotificationArea notificationArea(trayPresent, true);
+    notificationArea.setLog(log);
+    notificationArea.followDesktop();
     QtColourChooser colourChooser;
     const auto pointerSettings = makePointerSettings();
     MainWindowContext context{paths->settingsDir, paths->skinsDir, *backends->enumerator, backends->monitor.get(),
@@ -75,13 +101,17 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     context.colourChooser = &colourChooser;
     context.pointerSettings = pointerSettings.get();
     CHidMouseDlg window(std::move(context));
+    window.adoptStartingLink(std::move(linkListener), std::move(link), std::move(linkStarted));
     messages.setParent(&window);
     colourChooser.setParent(&window);
     QObject::connect(&window, &CHidMouseDlg::exitRequested, &app, [] { QCoreApplication::exit(0); });
+    window.winId();  // the first window: it fixes the window class
+    QApplication::setApplicationName(QString::fromUtf8(kProgramName.data(), kProgramName.size()));
     window.initialise();
 
     // Without a notification area the window is the only way in: show it.
-    if (!trayPresent || options.exitWhenShown) window.showWindow();
+    if (!notificationArea.hasTray()) window.showAsFallback();
+    if (options.exitWhenShown) window.showWindow();
     if (options.exitWhenShown)
         QObject::connect(&window, &CHidMouseDlg::firstShown, &app, [] { QCoreApplication::exit(0); });
     return QApplication::exec();

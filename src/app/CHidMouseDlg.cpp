@@ -1,5 +1,7 @@
 #include "app/CHidMouseDlg.h"
+#include "ui/FixedTexts.h"
 
+#include "app/HeldLinkListener.h"
 #include "app/NotificationArea.h"
 #include "buttons/ButtonLabels.h"
 #include "device/Notice.h"
@@ -26,6 +28,9 @@
 #include <QWindow>
 
 #include <charconv>
+#include <functional>
+#include <future>
+#include <utility>
 
 namespace qx17 {
 
@@ -58,11 +63,9 @@ CHidMouseDlg::CHidMouseDlg(MainWindowContext context, QWidget* parent)
       m_context(std::move(context)),
       m_pointerApply(pointerSettings(), m_context.messages),
       m_labelStore(m_context.configDir / "str.ini") {
-    Qt::WindowFlags flags = Qt::FramelessWindowHint;
-    // With a notification area the window has no task-bar button; without one
-    // it needs it, or a hidden window could not be brought back.
-    flags |= m_context.notificationArea.hasTray() ? Qt::Tool : Qt::Window;
-    setWindowFlags(flags);
+    applyWindowFlags();
+    // The name a task bar or window list shows.
+    setWindowTitle(QString::fromUtf8(kProgramName.data(), kProgramName.size()));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     m_hoverTimer.setSingleShot(true);
@@ -91,6 +94,8 @@ PointerSettings& CHidMouseDlg::pointerSettings() {
 
 CHidMouseDlg::~CHidMouseDlg() {
     qApp->removeEventFilter(this);
+    // A link still starting is let finish before it is shut down.
+    if (m_linkStarted.valid()) m_linkStarted.wait();
     if (m_link) m_link->shutdown();
 }
 
@@ -99,28 +104,37 @@ void CHidMouseDlg::initialise() {
     connect(&tray, &NotificationArea::activated, this, &CHidMouseDlg::showFromNotificationArea,
             Qt::UniqueConnection);
     connect(&tray, &NotificationArea::exitChosen, this, &CHidMouseDlg::exitProgram, Qt::UniqueConnection);
+    connect(&tray, &NotificationArea::trayAvailabilityChanged, this, &CHidMouseDlg::trayAvailabilityChanged,
+            Qt::UniqueConnection);
     QElapsedTimer clock;
     clock.start();
     auto step = [&](const char* name) { m_context.log.tracef("start-up: %s at %lld ms\n", name, clock.elapsed()); };
     tray.addIcon();
     step("tray icon");
 
-    m_link = std::make_unique<MouseLink>(m_context.enumerator, m_context.sleeper,
-                                         static_cast<MouseLinkListener&>(*this), m_context.log);
-    m_link->start();
+    if (!m_link) {
+        m_linkListener = std::make_unique<HeldLinkListener>();
+        m_link = std::make_unique<MouseLink>(m_context.enumerator, m_context.sleeper, *m_linkListener,
+                                             m_context.log);
+        // The probe waits on the mouse most of its time; the files load
+        // meanwhile. Nothing here touches the link until the probe is done.
+        m_linkStarted = std::async(std::launch::async, [link = m_link.get()] { link->start(); });
+    }
     if (m_context.monitor) {
         m_hotplugNotifier = new QSocketNotifier(m_context.monitor->descriptor(), QSocketNotifier::Read, this);
         connect(m_hotplugNotifier, &QSocketNotifier::activated, this, &CHidMouseDlg::onHotplug);
     }
 
-    step("mouse probed");
-
     loadSettings();
     loadLanguage();
     loadLabelsAndSkin();
+    prefetchFirstPageImages();
     step("settings, language, labels");
     loadPicture();
     step("background");
+    if (m_linkStarted.valid()) m_linkStarted.get();
+    m_linkListener->deliverTo(static_cast<MouseLinkListener&>(*this));
+    step("mouse probed");
     m_initialised = true;
 
     // Notices of the start (detected / not detected) wait for the language.
@@ -128,7 +142,20 @@ void CHidMouseDlg::initialise() {
 
     rebuildHoverButtons();
     if (mousePresent()) showBasicPage();
+    // Whatever runs after the start finds the fonts ready.
+    takeFonts();
     step("first page");
+}
+
+void CHidMouseDlg::takeFonts() {
+    if (m_pendingFonts.valid()) m_style.fonts = m_pendingFonts.get();
+}
+
+void CHidMouseDlg::adoptStartingLink(std::unique_ptr<HeldLinkListener> listener, std::unique_ptr<MouseLink> link,
+                                     std::future<void> started) {
+    m_linkListener = std::move(listener);
+    m_link = std::move(link);
+    m_linkStarted = std::move(started);
 }
 
 void CHidMouseDlg::loadSettings() {
@@ -140,7 +167,12 @@ void CHidMouseDlg::loadSettings() {
 void CHidMouseDlg::loadLanguage() {
     m_style.language = languageFromCode(m_labelStore.languageCode());
     m_style.texts = &uiTexts(m_style.language);
-    m_style.fonts = skinFontsFor(m_style.language);
+    // Building the fonts means reading the system's fonts and measuring
+    // them, the slowest part of the start after the toolkit itself; it runs
+    // beside the rest of the loading (fonts may be built on any thread) and
+    // is taken when first needed.
+    m_pendingFonts =
+        std::async(std::launch::async, [language = m_style.language] { return skinFontsFor(language); });
     m_context.notificationArea.setExitText(qs(m_style.texts->exit));
 }
 
@@ -190,6 +222,19 @@ void CHidMouseDlg::loadPicture() {
     m_canvasReady = !m_canvasSize.isValid();
 }
 
+void CHidMouseDlg::prefetchFirstPageImages() {
+    // What the Basic page's first drawing needs most: its background, the
+    // largest image by far, and the buttons every page shows.
+    QStringList names{m_basicPage->backgroundImage()};
+    for (const SkinButton& button : globalButtons())
+        if (!names.contains(button.normalImage)) names.append(button.normalImage);
+    m_prefetchedImages = std::async(std::launch::async, [names, dir = m_style.images.skinDir()] {
+        PrefetchedImages prefetched{dir, {}};
+        for (const QString& name : names) prefetched.images.emplace_back(name, decodeSkinImage(dir + name));
+        return prefetched;
+    });
+}
+
 void CHidMouseDlg::prepareCanvas(const QImage* cover) {
     if (m_canvasReady) return;
     m_canvasReady = true;
@@ -224,7 +269,45 @@ void CHidMouseDlg::showWindow() {
     activateWindow();
 }
 
+void CHidMouseDlg::applyWindowFlags() {
+    Qt::WindowFlags flags = Qt::FramelessWindowHint;
+    // With a notification area the window has no task-bar button; without one
+    // it needs it, or a hidden window could not be brought back.
+    flags |= m_context.notificationArea.hasTray() ? Qt::Tool : Qt::Window;
+    setWindowFlags(flags);
+}
+
+void CHidMouseDlg::showAsFallback() {
+    showWindow();
+    m_shownAsFallback = true;
+}
+
+void CHidMouseDlg::trayAvailabilityChanged(bool available) {
+    // Changing the window's kind unmaps it; it comes back as the user had it.
+    const bool wasOpen = isVisible() && !isMinimized() && !m_shownAsFallback;
+    const QPoint position = pos();
+    applyWindowFlags();
+    if (available) {
+        // As if the program had started with the notification area: the
+        // icon is the way in, the window stays only if the user is using it.
+        m_shownAsFallback = false;
+        if (wasOpen) {
+            move(position);
+            showWindow();
+        }
+        return;
+    }
+    // The area went away: the window must be reachable again.
+    if (wasOpen) {
+        move(position);
+        showWindow();
+    } else {
+        showAsFallback();
+    }
+}
+
 void CHidMouseDlg::hideWindow() {
+    m_shownAsFallback = false;
     if (m_context.notificationArea.hasTray())
         hide();
     else
@@ -243,6 +326,7 @@ void CHidMouseDlg::showFromNotificationArea() {
         showBasicPage();
     }
     showWindow();
+    m_shownAsFallback = false;
 }
 
 void CHidMouseDlg::closeEvent(QCloseEvent* event) {
@@ -347,6 +431,13 @@ void CHidMouseDlg::showPage(MainPage& page) {
     if (m_page && m_page != &page) m_page->destroyControls();
     m_page = &page;
     m_currentPage = page.number();
+    takeFonts();
+    if (m_prefetchedImages.valid()) {
+        PrefetchedImages prefetched = m_prefetchedImages.get();
+        // Only while the skin is still the one they came from.
+        if (prefetched.skinDir == m_style.images.skinDir())
+            for (auto& [name, image] : prefetched.images) m_style.images.adopt(name, std::move(image));
+    }
     rebuildHoverButtons();
     prepareCanvas(&m_style.images.image(page.backgroundImage()));
     repaintThroughCanvas([&](CMemDC& dc) {
@@ -434,6 +525,7 @@ void CHidMouseDlg::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
+    m_shownAsFallback = false;  // the user is using the window
     const QPoint point = event->position().toPoint();
     // Global regions first. OK, Apply, Skins and Cancel let the click go on
     // to the page and to the window drag.
@@ -535,9 +627,12 @@ void CHidMouseDlg::deviceNotice(const DeviceNotice& notice) {
         return;
     }
     const int sensor = m_link ? m_link->sensorType() : 0;
+    // The "did not detect" notice is a warning and looks like one.
+    const auto icon =
+        notice.code == kNoticeMouseNotDetected ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information;
     if (auto balloon = noticeBalloon(notice, *m_style.texts, m_settings.record, sensor))
         m_context.notificationArea.showBalloon(QString::fromStdString(balloon->title),
-                                               QString::fromStdString(balloon->text), balloon->timeoutMs);
+                                               QString::fromStdString(balloon->text), balloon->timeoutMs, icon);
 }
 
 void CHidMouseDlg::hideRequested() { hideWindow(); }
@@ -546,7 +641,7 @@ void CHidMouseDlg::linkProblem(const Message& message) {
     m_context.log.tracef("%s\n", message.text.c_str());
     m_context.notificationArea.showBalloon(
         QString::fromStdString(message.caption.empty() ? std::string("Warning") : message.caption),
-        QString::fromStdString(message.text), 10000);
+        QString::fromStdString(message.text), 10000, QSystemTrayIcon::Warning);
 }
 
 void CHidMouseDlg::noticePending() {

@@ -26,13 +26,16 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QSocketNotifier;
 
 namespace qx17 {
 
+class HeldLinkListener;
 class NotificationArea;
 
 // What the window works with; everything outside the window itself.
@@ -59,6 +62,12 @@ public:
     explicit CHidMouseDlg(MainWindowContext context, QWidget* parent = nullptr);
     ~CHidMouseDlg() override;
 
+    // A link whose start (discovery and probe) already runs on another
+    // thread with `listener` as its listener, so that the probe overlaps the
+    // toolkit's own start; initialise() waits for it instead of starting one.
+    void adoptStartingLink(std::unique_ptr<HeldLinkListener> listener, std::unique_ptr<MouseLink> link,
+                           std::future<void> started);
+
     // The window's start-up, in order: tray icon, mouse, settings, language,
     // labels and skin, picture and fonts, and the Basic page when a mouse is there.
     void initialise();
@@ -71,6 +80,10 @@ public:
     // Hides the window; without a notification area it is minimised instead,
     // so it can still be brought back.
     void hideWindow();
+    // Without a notification area the window is the only way in: it shows at
+    // start, and whenever the area goes away. Once an area appears, a window
+    // shown only for this hides again.
+    void showAsFallback();
 
     void showBasicPage();
     void showAdvancedPage();
@@ -120,9 +133,14 @@ private:
     void noticePending() override;
 
     void loadSettings();
+    // Chooses the language's texts; its fonts are built on another thread
+    // until takeFonts().
     void loadLanguage();
+    void takeFonts();
     void loadLabelsAndSkin();
     void loadPicture();
+    // The first page's images decode on another thread from here on.
+    void prefetchFirstPageImages();
     void reloadLabels();
     void writeDefaultLabels();
     // Makes the canvas exist; `cover` is the page background about to be drawn over it.
@@ -144,6 +162,8 @@ private:
     void openWebAddress();
     void exitProgram();
     void onHotplug();
+    void trayAvailabilityChanged(bool available);
+    void applyWindowFlags();
 
     MainWindowContext m_context;
     CancellingAssignmentDialogs m_cancellingDialogs;
@@ -160,8 +180,18 @@ private:
     QImage m_canvas;
     QSize m_canvasSize;
     bool m_canvasReady = false;
+    struct PrefetchedImages {
+        QString skinDir;
+        std::vector<std::pair<QString, QImage>> images;  // by name
+    };
+    std::future<PrefetchedImages> m_prefetchedImages;
+    std::future<SkinFonts> m_pendingFonts;
 
+    // Stands between the link and the window while the link starts;
+    // declared first so it outlives the link.
+    std::unique_ptr<HeldLinkListener> m_linkListener;
     std::unique_ptr<MouseLink> m_link;
+    std::future<void> m_linkStarted;
     DeviceImage m_deviceImage;  // the download's buffers, kept between runs
     QSocketNotifier* m_hotplugNotifier = nullptr;
 
@@ -181,6 +211,8 @@ private:
     std::vector<DeviceNotice> m_earlyNotices;
     bool m_centred = false;
     bool m_shownOnce = false;
+    // Shown because there was no notification area, and not used since.
+    bool m_shownAsFallback = false;
 };
 
 } // namespace qx17

@@ -1,18 +1,27 @@
 #include "app/NotificationArea.h"
+#include "ui/FixedTexts.h"
 
+#include "app/BalloonWindow.h"
 #include "app/DesktopNotifier.h"
+#include "common/DebugLog.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QSystemTrayIcon>
 
 #include <algorithm>
+#include <utility>
 
 namespace qx17 {
 namespace {
@@ -20,6 +29,14 @@ namespace {
 // Notices with very short time-outs would vanish before anyone could read
 // them; they stay at least this long.
 constexpr int kMinimumBalloonMs = 4000;
+// A tray embeds a new icon within a few frames; one that has not after this
+// long may never do so, and the notice takes another way.
+constexpr int kDockingPollMs = 50;
+constexpr int kDockingPollsMax = 60;
+// Long enough for a panel that restarts to take its selection back.
+constexpr int kLossGraceMs = 1500;
+
+const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 // The program's icon: the painted one beside the program or in the icon
 // theme, else a plain drawn mouse.
@@ -45,20 +62,85 @@ QIcon programIcon() {
     return QIcon(pixmap);
 }
 
+// Whether a StatusNotifierItem host is registered on the session bus. Qt
+// makes the same test once, when the first tray icon is made, and from then
+// on the icon is a StatusNotifierItem (true) or an XEmbed window (false).
+bool statusNotifierHostRegistered() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(kWatcherService))
+        return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 1000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
+    return qvariant_cast<QDBusVariant>(reply.arguments().front()).variant().toBool();
+}
+
 } // namespace
 
 NotificationArea::NotificationArea(bool trayPresent, bool desktopNotifications, QObject* parent)
-    : QObject(parent), m_trayPresent(trayPresent), m_desktopNotifications(desktopNotifications) {}
+    : QObject(parent), m_trayPresent(trayPresent), m_desktopNotifications(desktopNotifications) {
+    m_dockingPoll.setInterval(kDockingPollMs);
+    connect(&m_dockingPoll, &QTimer::timeout, this, &NotificationArea::flushPending);
+    m_lossGrace.setSingleShot(true);
+    m_lossGrace.setInterval(kLossGraceMs);
+    connect(&m_lossGrace, &QTimer::timeout, this, [this] {
+        if (!QSystemTrayIcon::isSystemTrayAvailable()) setTrayAvailable(false);
+    });
+}
 
 NotificationArea::~NotificationArea() {
     removeIcon();
     delete m_menu;
+    delete m_ownBalloon;
+}
+
+void NotificationArea::followDesktop() {
+    m_statusNotifier = statusNotifierHostRegistered();
+    trace(m_statusNotifier ? QStringLiteral("tray: StatusNotifierItem host") : QStringLiteral("tray: XEmbed"));
+    // The X11 platform reports every change of the system tray selection's
+    // owner through a signal of its native interface (no typed API exists);
+    // the native interface is a QObject.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        if (auto* native = reinterpret_cast<QObject*>(QGuiApplication::platformNativeInterface()))
+            connect(native, SIGNAL(systemTrayWindowChanged(QScreen*)), this, SLOT(desktopTrayChanged()));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        auto* watcher = new QDBusServiceWatcher(kWatcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &NotificationArea::desktopTrayChanged);
+    }
+}
+
+void NotificationArea::desktopTrayChanged() {
+    // Queued, so Qt's own tray icon has re-docked before we look.
+    QTimer::singleShot(0, this, &NotificationArea::recheckTray);
+}
+
+void NotificationArea::recheckTray() {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_lossGrace.stop();
+        setTrayAvailable(true);
+    } else if (m_trayPresent && !m_lossGrace.isActive()) {
+        m_lossGrace.start();
+    }
+}
+
+void NotificationArea::setTrayAvailable(bool available) {
+    if (available == m_trayPresent) return;
+    m_trayPresent = available;
+    trace(available ? QStringLiteral("tray: notification area appeared")
+                    : QStringLiteral("tray: notification area went away"));
+    emit trayAvailabilityChanged(available);
 }
 
 void NotificationArea::addIcon() {
-    if (!m_trayPresent || m_icon) return;
+    if (m_icon) return;
+    // Made even without a notification area: Qt docks it as soon as one
+    // appears.
     m_icon = new QSystemTrayIcon(programIcon(), this);
-    m_icon->setToolTip(QStringLiteral("VORTANE QX17"));
+    m_icon->setToolTip(QString::fromUtf8(kProgramName.data(), kProgramName.size()));
     m_menu = new QMenu;
     m_exitAction = m_menu->addAction(m_exitText);
     connect(m_exitAction, &QAction::triggered, this, &NotificationArea::exitChosen);
@@ -70,6 +152,8 @@ void NotificationArea::addIcon() {
 }
 
 void NotificationArea::removeIcon() {
+    m_dockingPoll.stop();
+    m_pending.clear();
     if (!m_icon) return;
     m_icon->hide();
     delete m_icon;
@@ -78,19 +162,76 @@ void NotificationArea::removeIcon() {
 
 bool NotificationArea::iconShown() const { return m_icon && m_icon->isVisible(); }
 
+bool NotificationArea::iconDocked() const {
+    if (!m_trayPresent || !m_icon || !m_icon->isVisible()) return false;
+    // Until the tray embeds it, the icon's window sits unparented at the
+    // screen's origin, and a balloon would point there.
+    const QRect geometry = m_icon->geometry();
+    return geometry.isValid() && geometry.topLeft() != QPoint(0, 0);
+}
+
 void NotificationArea::setExitText(const QString& text) {
     m_exitText = text;
     if (m_exitAction) m_exitAction->setText(text);
 }
 
-void NotificationArea::showBalloon(const QString& title, const QString& text, int timeoutMs) {
-    emit balloonShown(title, text, timeoutMs);
-    const int shownMs = std::max(timeoutMs, kMinimumBalloonMs);
-    if (m_icon) {
-        m_icon->showMessage(title, text, QSystemTrayIcon::Information, shownMs);
-    } else if (m_desktopNotifications) {
-        DesktopNotifier::notify(title, text, shownMs);
+void NotificationArea::showBalloon(const QString& title, const QString& text, int timeoutMs,
+                                   QSystemTrayIcon::MessageIcon icon) {
+    emit balloonShown(title, text, timeoutMs, icon);
+    const Pending balloon{title, text, std::max(timeoutMs, kMinimumBalloonMs), icon};
+    if (!m_desktopNotifications) {
+        // Without the desktop's services (tests): the tray icon's own balloon.
+        if (m_icon && m_trayPresent) m_icon->showMessage(title, text, icon, balloon.timeoutMs);
+        return;
     }
+    if (!m_trayPresent || m_statusNotifier || !m_icon) {
+        notifyDesktop(balloon);
+        return;
+    }
+    m_pending.push_back(balloon);
+    if (iconDocked()) {
+        flushPending();
+    } else {
+        m_dockingPolls = 0;
+        if (!m_dockingPoll.isActive()) m_dockingPoll.start();
+    }
+}
+
+void NotificationArea::flushPending() {
+    const bool docked = iconDocked();
+    if (!docked && m_trayPresent && ++m_dockingPolls < kDockingPollsMax) return;
+    m_dockingPoll.stop();
+    if (!docked && !m_pending.empty())
+        trace(QStringLiteral("tray: icon not embedded, notices go to the notification service"));
+    for (const Pending& balloon : std::exchange(m_pending, {})) {
+        if (docked)
+            m_icon->showMessage(balloon.title, balloon.text, balloon.icon, balloon.timeoutMs);
+        else
+            notifyDesktop(balloon);
+    }
+}
+
+void NotificationArea::notifyDesktop(const Pending& balloon) {
+    DesktopNotifier::notify(balloon.title, balloon.text, balloon.timeoutMs,
+                            balloon.icon == QSystemTrayIcon::Warning, this, [this, balloon](const QString& reason) {
+                                trace(QStringLiteral("notice not shown by the notification service (%1): "
+                                                     "showing it in a balloon window")
+                                          .arg(reason));
+                                showOwnBalloon(balloon);
+                            });
+}
+
+void NotificationArea::showOwnBalloon(const Pending& balloon) {
+    // One balloon at a time, as in the notification area: a new one replaces it.
+    if (m_ownBalloon) m_ownBalloon->close();
+    m_ownBalloon = new BalloonWindow(balloon.title, balloon.text, balloon.icon == QSystemTrayIcon::Warning);
+    m_ownBalloon->showNear(iconDocked() ? m_icon->geometry() : QRect(), balloon.timeoutMs);
+}
+
+BalloonWindow* NotificationArea::ownBalloon() const { return m_ownBalloon.data(); }
+
+void NotificationArea::trace(const QString& text) const {
+    if (m_log) m_log->tracef("%s\n", text.toLocal8Bit().constData());
 }
 
 } // namespace qx17

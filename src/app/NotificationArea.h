@@ -1,28 +1,52 @@
 #pragma once
 // The program's icon in the desktop's notification area, its menu and its
-// balloons. Where the desktop has no notification area, balloons go to the
-// desktop's notification service instead, so notices still reach the user.
+// balloons. The icon is always there to be docked: a notification area that
+// appears later (a panel started after the program) takes it, and one that
+// goes away gives it back. Balloons appear at the icon once it is really in
+// the notification area; where the area cannot show them (a
+// StatusNotifierItem host, or none at all) they go to the desktop's
+// notification service, and where that does not answer, to a balloon window
+// of our own, so the text always reaches the screen.
 
 #include <QObject>
+#include <QPointer>
+#include <QRect>
 #include <QString>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <vector>
 
 class QMenu;
 class QAction;
-class QSystemTrayIcon;
 
 namespace qx17 {
+
+class BalloonWindow;
+class DebugLog;
 
 class NotificationArea : public QObject {
     Q_OBJECT
 public:
-    // `trayPresent`: the desktop shows tray icons. `desktopNotifications`:
-    // without a tray, send balloons over D-Bus (tests switch it off).
+    // `trayPresent`: the desktop shows tray icons now. `desktopNotifications`:
+    // notices the area cannot show go over D-Bus and, failing that, to our
+    // own balloon window (tests switch it off).
     NotificationArea(bool trayPresent, bool desktopNotifications, QObject* parent = nullptr);
     ~NotificationArea() override;
 
-    bool hasTray() const { return m_trayPresent; }
+    // Follows the desktop: a notification area appearing or going away
+    // changes hasTray() and emits trayAvailabilityChanged(). Needs a real
+    // display; without this call the area stays as constructed.
+    void followDesktop();
+    void setLog(DebugLog& log) { m_log = &log; }
 
-    // Puts the icon with its tooltip into the notification area.
+    bool hasTray() const { return m_trayPresent; }
+    // What followDesktop() calls when the desktop changed; tests call it to
+    // play a panel that starts or ends.
+    void setTrayAvailable(bool available);
+
+    // Puts the icon with its tooltip into the notification area (docked as
+    // soon as there is one).
     void addIcon();
     // Takes the icon away (before the program ends, so no dead icon stays).
     void removeIcon();
@@ -33,22 +57,59 @@ public:
     // The icon's menu; null until the icon is shown.
     QMenu* menu() const { return m_menu; }
 
-    void showBalloon(const QString& title, const QString& text, int timeoutMs);
+    void showBalloon(const QString& title, const QString& text, int timeoutMs,
+                     QSystemTrayIcon::MessageIcon icon = QSystemTrayIcon::Information);
+
+    // Our own balloon window while one is on screen, else null.
+    BalloonWindow* ownBalloon() const;
 
 signals:
     // Left click or double click on the icon.
     void activated();
     void exitChosen();
     // Every balloon as asked for (time-out as given, before any minimum).
-    void balloonShown(const QString& title, const QString& text, int timeoutMs);
+    void balloonShown(const QString& title, const QString& text, int timeoutMs, QSystemTrayIcon::MessageIcon icon);
+    // A notification area appeared (true) or went away (false).
+    void trayAvailabilityChanged(bool available);
+
+private slots:
+    // The X server's notification area changed owner, or a
+    // StatusNotifierItem watcher came or went.
+    void desktopTrayChanged();
 
 private:
+    struct Pending {
+        QString title, text;
+        int timeoutMs;
+        QSystemTrayIcon::MessageIcon icon;
+    };
+
+    void recheckTray();
+    bool iconDocked() const;
+    void waitForDocking();
+    void flushPending();
+    void notifyDesktop(const Pending& balloon);
+    void showOwnBalloon(const Pending& balloon);
+    void trace(const QString& text) const;
+
     bool m_trayPresent;
     bool m_desktopNotifications;
+    // The icon is a StatusNotifierItem: the host has no balloons of its own.
+    bool m_statusNotifier = false;
     QString m_exitText = QStringLiteral("Exit");
     QSystemTrayIcon* m_icon = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_exitAction = nullptr;
+    DebugLog* m_log = nullptr;
+
+    // Balloons held back until the tray has embedded the icon.
+    std::vector<Pending> m_pending;
+    QTimer m_dockingPoll;
+    int m_dockingPolls = 0;
+    // A notification area that vanished is given a moment to come back (a
+    // panel restarting) before the program falls back to its window.
+    QTimer m_lossGrace;
+    QPointer<BalloonWindow> m_ownBalloon;
 };
 
 } // namespace qx17

@@ -49,9 +49,11 @@ void MacroRecorder::stop() {
         return;
     }
     m_recording = false;
+    if (m_setTitle) m_setTitle({});
 }
 
 void MacroRecorder::abort() {
+    if (m_recording && m_setTitle) m_setTitle({});
     m_recording = false;
 }
 

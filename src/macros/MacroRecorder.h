@@ -31,7 +31,8 @@ public:
     MacroRecorder(MacroEditor& editor, MessageSink& messages, const UiTexts& texts);
 
     // The window's title while recording ("Press Ctrl+Break key to stop
-    // recording"); it stays after the recording ends.
+    // recording"); the empty text when the recording ends, so the window can
+    // show its own name again (a task bar shows the title on this platform).
     void setTitleCallback(std::function<void(std::string_view)> callback) {
         m_setTitle = std::move(callback);
     }

@@ -15,8 +15,10 @@ constexpr std::string_view kCaptionWarning = "Warning";
 constexpr std::string_view kCaptionInfo = "Info";
 constexpr std::string_view kCaptionError = "error";
 
+// The program's name: window title, tray item, notifications.
+constexpr std::string_view kProgramName = "VORTANE QX17";
 // Tooltip of the notification-area icon.
-constexpr std::string_view kTrayTooltip = "VORTANE QX17";
+constexpr std::string_view kTrayTooltip = kProgramName;
 
 // Start-up failures.
 constexpr std::string_view kCreateEventFailed = "CreateEvent failed.";

@@ -110,9 +110,11 @@ TEST_F(MacroRecorderTest, StartAndStopMessages) {
 
     m_messages.messages.clear();
     startClean();
+    EXPECT_EQ(m_title, "Press Ctrl+Break key to stop recording");
     m_recorder.stop();
     EXPECT_EQ(messageTexts(), Lines{"Stop Recording"});
     EXPECT_FALSE(m_recorder.recording());
+    EXPECT_EQ(m_title, "") << "the window gets its own name back";
 
     // Without any macro nothing starts.
     m_editor.deleteMacro();

@@ -1,4 +1,5 @@
 #include "macros/qt/MacroSection.h"
+#include "ui/FixedTexts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -143,7 +144,7 @@ void MacroSection::ensureModel() {
     m_editor = std::make_unique<MacroEditor>(m_store, m_host.settings().record, m_host.messages(), texts);
     m_recorder = std::make_unique<MacroRecorder>(*m_editor, m_host.messages(), texts);
     m_recorder->setTitleCallback(
-        [this](std::string_view title) { m_host.hostWidget()->setWindowTitle(qs(title)); });
+        [this](std::string_view title) { m_host.hostWidget()->setWindowTitle(qs(title.empty() ? kProgramName : title)); });
     m_editor->setChangedCallback([this] { refresh(); });
 }
 

@@ -1,5 +1,7 @@
 #include "ui/qt/SkinImages.h"
 
+#include <utility>
+
 #include <QImageReader>
 
 namespace qx17 {
@@ -19,6 +21,12 @@ const QImage& SkinImages::image(const QString& name) {
         it = m_images.insert(name, decodeSkinImage(pathOf(name)));
     }
     return it.value();
+}
+
+void SkinImages::adopt(const QString& name, QImage image) {
+    if (m_images.contains(name)) return;
+    ++m_decodeCount;
+    m_images.insert(name, std::move(image));
 }
 
 QImage decodeSkinImage(const QString& path) {

@@ -25,6 +25,11 @@ public:
     // decoded (remembered as well, so a missing file is not retried on every repaint).
     const QImage& image(const QString& name);
 
+    // Takes an image decoded elsewhere with decodeSkinImage(pathOf(name)),
+    // for example on another thread ahead of its first drawing. An image
+    // already there stays.
+    void adopt(const QString& name, QImage image);
+
     // How many files were decoded so far (a repaint must not add to it).
     int decodeCount() const { return m_decodeCount; }
 
