@@ -4,8 +4,11 @@
 #include "app/MessageBoxSink.h"
 #include "app/NotificationArea.h"
 #include "app/SingleInstanceLock.h"
+#include "buttons/qt/QtAssignmentDialogs.h"
 #include "device/DeviceBackends.h"
+#include "macros/qt/QtDelayDialog.h"
 #include "settings/AppPaths.h"
+#include "ui/SkinFolders.h"
 #include "ui/qt/QtColourChooser.h"
 
 #include <QApplication>
@@ -68,12 +71,19 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     const bool trayPresent = QSystemTrayIcon::isSystemTrayAvailable();
     NotificationArea notificationArea(trayPresent, true);
     QtColourChooser colourChooser;
+    QtAssignmentDialogs assignmentDialogs(messages, paths->macroFile());
+    QtDelayDialog delayDialog(messages);
     MainWindowContext context{paths->settingsDir, paths->skinsDir, *backends->enumerator, backends->monitor.get(),
                               sleeper, messages, log, notificationArea};
+    context.skinFolders = skinSearchFolders(currentSkinFolderInputs());
     context.colourChooser = &colourChooser;
+    context.assignmentDialogs = &assignmentDialogs;
+    context.delayDialog = &delayDialog;
     CHidMouseDlg window(std::move(context));
     messages.setParent(&window);
     colourChooser.setParent(&window);
+    assignmentDialogs.attach(&window, window.style());
+    delayDialog.attach(&window, window.style());
     QObject::connect(&window, &CHidMouseDlg::exitRequested, &app, [] { QCoreApplication::exit(0); });
     window.initialise();
 
