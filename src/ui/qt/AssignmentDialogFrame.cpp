@@ -79,7 +79,7 @@ void AssignmentDialogFrame::drawWhiteLine(CMemDC& dc, const Region& rect, const 
 }
 
 void AssignmentDialogFrame::drawWrapped(CMemDC& dc, const Region& rect, const QString& text,
-                                        Qt::Alignment horizontal, const QColor& color) {
+                                        Qt::Alignment horizontal, const QColor& color, Overflow overflow) {
     QPainter* painter = dc.painter();
     if (!painter || text.isEmpty()) return;
     painter->setFont(dialogFont());
@@ -87,12 +87,11 @@ void AssignmentDialogFrame::drawWrapped(CMemDC& dc, const Region& rect, const QS
     // Measure the wrapped text first, then centre its block vertically.
     const QRect bounds = painter->boundingRect(QRect(rect.left, rect.top, rect.width(), 10000),
                                                static_cast<int>(horizontal) | Qt::TextWordWrap, text);
-    const int top = rect.top + std::max(0, (rect.height() - bounds.height()) / 2);
-    painter->setClipRect(rect.rect());
-    painter->drawText(QRect(rect.left, top, rect.width(), bounds.height()),
-                      static_cast<int>(horizontal) | Qt::TextWordWrap, text);
-    painter->setClipping(false);
-    dc.markDrawn(rect.rect());
+    int top = rect.top + (rect.height() - bounds.height()) / 2;
+    if (overflow == Overflow::Upward) top = std::min(top, rect.bottom - bounds.height());
+    const QRect block(rect.left, top, rect.width(), bounds.height());
+    painter->drawText(block, static_cast<int>(horizontal) | Qt::TextWordWrap, text);
+    dc.markDrawn(block.united(rect.rect()));
 }
 
 void AssignmentDialogFrame::paintEvent(QPaintEvent*) {

@@ -71,8 +71,11 @@ protected:
     // White text, one line, centred in `rect`.
     void drawWhiteLine(CMemDC& dc, const Region& rect, const QString& text);
     // Text word-wrapped, aligned as asked and centred vertically in `rect`.
+    // A text taller than the rectangle runs over it evenly above and below,
+    // or only above when something sits right below it.
+    enum class Overflow { Centred, Upward };
     void drawWrapped(CMemDC& dc, const Region& rect, const QString& text, Qt::Alignment horizontal,
-                     const QColor& color = Qt::white);
+                     const QColor& color = Qt::white, Overflow overflow = Overflow::Centred);
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -50,7 +50,8 @@ void CSkinsDialog::showSwatch() {
 }
 
 void CSkinsDialog::paintContent(CMemDC& dc) {
-    drawWrapped(dc, kPrompt, m_prompt, Qt::AlignHCenter, style().textColor);
+    // The swatch sits right below the prompt: a long prompt grows upwards.
+    drawWrapped(dc, kPrompt, m_prompt, Qt::AlignHCenter, style().textColor, Overflow::Upward);
 }
 
 void CSkinsDialog::closeListsMissedBy(QPoint point) {
