@@ -27,8 +27,9 @@ std::vector<std::filesystem::path> skinSearchFolders(const SkinFolderInputs& inp
 SkinFolderInputs currentSkinFolderInputs();
 
 // True when `name` can only name a folder directly inside a skins folder:
-// not empty, not "." or "..", no path separator, no NUL, not absolute.
-// Anything else (a stored "Path" such as "../../etc") names no skin.
+// not empty, not "." or "..", no path separator, no NUL, not absolute; and
+// fit to be stored as a str.ini value: no control character, no blank at
+// either end. Anything else (a stored "Path" such as "../../etc") names no skin.
 bool isPlainSkinName(std::string_view name);
 
 struct SkinEntry {

@@ -20,6 +20,7 @@ TEST(SkinFoldersTest, OnlyPlainFolderNamesNameASkin) {
         {"Default", true},         {"Crimson 2", true},    {"..hidden", true},     {"", false},
         {".", false},              {"..", false},          {"../Default", false},  {"/etc", false},
         {"Skins/Default", false},  {"a\\b", false},        {std::string("a\0b", 3), false},
+        {"a\nLan=RUS", false},     {" Default", false},    {"Default ", false},    {"tab\tname", false},
     };
     for (const Case& c : cases) EXPECT_EQ(isPlainSkinName(c.name), c.plain) << c.name;
 }
