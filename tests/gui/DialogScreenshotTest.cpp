@@ -66,6 +66,23 @@ TEST(DialogScreenshotTest, RendersEveryDialogInBothSkinsAndAllLanguages) {
                      test::tapPhysicalKey(KEY_A, Qt::Key_A, &d);
                      click(d, inside(CComboDialog::kModifierArea));
                  }},
+                {"combo-key-fields", [&] { return std::make_unique<CComboDialog>(skin, naming); },
+                 [](auto& d) {
+                     auto& combo = static_cast<CComboDialog&>(d);
+                     click(d, inside(CComboDialog::kModifierArea));
+                     test::clickRow(*combo.modifiers()->list(), 1);
+                     combo.key1Field()->setFocus();
+                     test::tapPhysicalKey(KEY_A, Qt::Key_A, &d);
+                     combo.key2Field()->setFocus();
+                     test::tapPhysicalKey(KEY_KP7, Qt::Key_7, &d);
+                 }},
+                {"fire-key-fields", [&] { return std::make_unique<CFireKeyDialog>(skin); },
+                 [](auto& d) {
+                     auto& fire = static_cast<CFireKeyDialog&>(d);
+                     fire.countField()->setFocus();
+                     fire.countField()->selectAll();
+                     QTest::keyClicks(fire.countField(), "0");
+                 }},
                 {"fire-key", [&] { return std::make_unique<CFireKeyDialog>(skin); },
                  [](auto& d) { click(d, inside(CFireKeyDialog::kKeyArea)); }},
                 {"media-key", [&] { return std::make_unique<CMediaDialog>(skin); },
@@ -85,7 +102,7 @@ TEST(DialogScreenshotTest, RendersEveryDialogInBothSkinsAndAllLanguages) {
                  },
                  [](auto& d) { click(d, inside(CSkinsDialog::kHeader)); }},
             };
-            QImage sheet(4 * test::kDialogWidth, 2 * test::kDialogHeight, QImage::Format_RGB32);
+            QImage sheet(5 * test::kDialogWidth, 2 * test::kDialogHeight, QImage::Format_RGB32);
             sheet.fill(Qt::black);
             QPainter painter(&sheet);
             for (std::size_t i = 0; i < std::size(shots); ++i) {
@@ -97,8 +114,8 @@ TEST(DialogScreenshotTest, RendersEveryDialogInBothSkinsAndAllLanguages) {
                 const QImage image = dialog->grab().toImage();
                 EXPECT_EQ(image.size(), QSize(test::kDialogWidth, test::kDialogHeight));
                 EXPECT_TRUE(image.save(QStringLiteral("%1/%2-%3-%4.png").arg(out, skinName, code, shots[i].name)));
-                painter.drawImage(static_cast<int>(i % 4) * test::kDialogWidth,
-                                  static_cast<int>(i / 4) * test::kDialogHeight, image);
+                painter.drawImage(static_cast<int>(i % 5) * test::kDialogWidth,
+                                  static_cast<int>(i / 5) * test::kDialogHeight, image);
             }
             painter.end();
             EXPECT_TRUE(sheet.save(QStringLiteral("%1/sheet-%2-%3.png").arg(out, skinName, code)));
