@@ -147,10 +147,14 @@ void CHidMouseDlg::loadLabelsAndSkin() {
     SkinValues skin;
     m_labelStore.load(m_style.texts->languageSection, m_labels, skin);
     m_skinName = QString::fromStdString(skin.path);
-    // A configuration without a skin choice, or with a "Path" that is no plain
-    // folder name, uses the skin that comes with the program.
-    if (!isPlainSkinName(skin.path)) m_skinName = QStringLiteral("Default");
-    std::filesystem::path folder = findSkinFolder(skinFolders(), m_skinName.toStdString());
+    // A configuration without a skin choice, with a "Path" that is no plain
+    // folder name, or naming a skin that is gone, uses the skin that comes
+    // with the program.
+    std::filesystem::path folder = findSkinFolder(skinFolders(), skin.path);
+    if (folder.empty()) {
+        m_skinName = QStringLiteral("Default");
+        folder = findSkinFolder(skinFolders(), "Default");
+    }
     if (folder.empty()) folder = m_context.skinsRoot / m_skinName.toStdString();
     m_style.images.setSkinDir(QString::fromStdString(folder.string()));
     // Without any colour stored the skin keeps its default text colour

@@ -170,9 +170,12 @@ TEST_F(WindowDialogsTest, StoredNamesMatchIgnoringCaseAndNeverLeaveTheSkinFolder
         click(dialog, inside(AssignmentDialogFrame::kCancelRect));
     });
 
-    ASSERT_TRUE(writeProfileString(m_dir / "config" / "str.ini", "Skins", "Path", "../Skins/Crimson").ok());
-    start();
-    EXPECT_EQ(seen(kPageSpot), test::kBasicColor);  // the shipped Default instead
+    // A path or a skin that is gone: the shipped Default instead.
+    for (const char* path : {"../Skins/Crimson", "Gone"}) {
+        ASSERT_TRUE(writeProfileString(m_dir / "config" / "str.ini", "Skins", "Path", path).ok());
+        start();
+        EXPECT_EQ(seen(kPageSpot), test::kBasicColor) << path;
+    }
 }
 
 TEST_F(WindowDialogsTest, WithoutItsBackgroundTheSkinDialogKeepsSkinAndColourOnOk) {
