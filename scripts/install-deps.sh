@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils x11-xkb-utils xdotool
   dbus trayer xfce4-panel
   ccache
 )

@@ -6,9 +6,12 @@
 #include "app/MessageBoxSink.h"
 #include "app/NotificationArea.h"
 #include "app/SingleInstanceLock.h"
+#include "buttons/qt/QtAssignmentDialogs.h"
 #include "device/DeviceBackends.h"
+#include "macros/qt/QtDelayDialog.h"
 #include "settings/AppPaths.h"
 #include "ui/linux/PointerSettingsBackends.h"
+#include "ui/SkinFolders.h"
 #include "ui/qt/QtColourChooser.h"
 
 #include <QApplication>
@@ -96,14 +99,21 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     notificationArea.followDesktop();
     QtColourChooser colourChooser;
     const auto pointerSettings = makePointerSettings();
+    QtAssignmentDialogs assignmentDialogs(messages, paths->macroFile());
+    QtDelayDialog delayDialog(messages);
     MainWindowContext context{paths->settingsDir, paths->skinsDir, *backends->enumerator, backends->monitor.get(),
                               sleeper, messages, log, notificationArea};
+    context.skinFolders = skinSearchFolders(currentSkinFolderInputs());
     context.colourChooser = &colourChooser;
     context.pointerSettings = pointerSettings.get();
+    context.assignmentDialogs = &assignmentDialogs;
+    context.delayDialog = &delayDialog;
     CHidMouseDlg window(std::move(context));
     window.adoptStartingLink(std::move(linkListener), std::move(link), std::move(linkStarted));
     messages.setParent(&window);
     colourChooser.setParent(&window);
+    assignmentDialogs.attach(&window, window.style());
+    delayDialog.attach(&window, window.style());
     QObject::connect(&window, &CHidMouseDlg::exitRequested, &app, [] { QCoreApplication::exit(0); });
     window.winId();  // the first window: it fixes the window class
     QApplication::setApplicationName(QString::fromUtf8(kProgramName.data(), kProgramName.size()));

@@ -7,9 +7,11 @@
 #include "device/Notice.h"
 #include "device/SettingsDownload.h"
 #include "settings/ConfigFile.h"
+#include "ui/SkinFolders.h"
 #include "ui/qt/AdvancedPage.h"
 #include "ui/qt/BasicPage.h"
 #include "ui/qt/CMemDC.h"
+#include "ui/qt/CSkinsDialog.h"
 #include "ui/qt/MainWindowRegions.h"
 #include "ui/qt/PngDrawing.h"
 #include "ui/qt/SkinText.h"
@@ -180,9 +182,16 @@ void CHidMouseDlg::loadLabelsAndSkin() {
     SkinValues skin;
     m_labelStore.load(m_style.texts->languageSection, m_labels, skin);
     m_skinName = QString::fromStdString(skin.path);
-    // A configuration without a skin choice uses the skin that comes with the program.
-    if (m_skinName.isEmpty()) m_skinName = QStringLiteral("Default");
-    m_style.images.setSkinDir(QString::fromStdString((m_context.skinsRoot / m_skinName.toStdString()).string()));
+    // A configuration without a skin choice, with a "Path" that is no plain
+    // folder name, or naming a skin that is gone, uses the skin that comes
+    // with the program.
+    std::filesystem::path folder = findSkinFolder(skinFolders(), skin.path);
+    if (folder.empty()) {
+        m_skinName = QStringLiteral("Default");
+        folder = findSkinFolder(skinFolders(), "Default");
+    }
+    if (folder.empty()) folder = m_context.skinsRoot / m_skinName.toStdString();
+    m_style.images.setSkinDir(QString::fromStdString(folder.string()));
     // Without any colour stored the skin keeps its default text colour
     // instead of black, which would not show on a dark skin.
     if (!skin.red.empty() || !skin.green.empty() || !skin.blue.empty())
@@ -589,11 +598,26 @@ bool CHidMouseDlg::applySettings() {
     return true;
 }
 
+std::vector<std::filesystem::path> CHidMouseDlg::skinFolders() const {
+    if (m_context.skinFolders.empty()) return {m_context.skinsRoot};
+    return m_context.skinFolders;
+}
+
 void CHidMouseDlg::openSkinDialog() {
-    // The skin dialog plugs in here: on OK it changes the skin folder
-    // (m_style.images.setSkinDir), the text colour and the name, stores them
-    // and redraws the current page in full (redrawCurrentPage()).
-    m_context.log.tracef("skin dialog\n");
+    CSkinsDialog dialog({m_style, m_context.messages, this}, colourChooser(), skinFolders(), m_skinName);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const SkinChoice& choice = dialog.choice();
+    m_skinName = choice.name;
+    m_style.images.setSkinDir(choice.folder);
+    m_style.textColor = choice.color;
+    m_context.log.tracef("skin %s\n", qPrintable(choice.folder));
+    const SkinValues values{m_skinName.toStdString(), std::to_string(choice.color.red()),
+                            std::to_string(choice.color.green()), std::to_string(choice.color.blue())};
+    if (auto saved = m_labelStore.saveSkinValues(values); !saved)
+        m_context.messages.show({saved.error().message, "Warning", MessageKind::Warning});
+    // The page is drawn again in full in the new skin; the canvas stays.
+    if (m_page) redrawCurrentPage();
+    showWindow();
 }
 
 void CHidMouseDlg::onCancel() {

@@ -54,6 +54,9 @@ struct MainWindowContext {
     DelayDialog* delayDialog = nullptr;
     ColourChooser* colourChooser = nullptr;
     PointerSettings* pointerSettings = nullptr;
+    // Every folder skins are looked for in, searched in order (the user's own
+    // first); empty: skinsRoot alone.
+    std::vector<std::filesystem::path> skinFolders = {};
 };
 
 class CHidMouseDlg final : public QWidget, public PageHost, private MouseLinkListener {
@@ -158,6 +161,7 @@ private:
     void onApply();
     void onCancel();
     void openSkinDialog();
+    std::vector<std::filesystem::path> skinFolders() const;
     bool applySettings();
     void openWebAddress();
     void exitProgram();

@@ -1,0 +1,22 @@
+#include "buttons/qt/ChoiceListDialog.h"
+
+namespace qx17 {
+
+ChoiceListDialog::ChoiceListDialog(const DialogSkin& skin, const ChoiceListLayout& layout)
+    : AssignmentDialogFrame(skin, layout.backgroundImage, layout.loadFailureCaption, layout.buttons.ok,
+                            layout.buttons.cancel),
+      m_firstEntry(layout.entries.value(0)) {
+    if (!backgroundLoaded()) return;
+    const QStringList entries = layout.entries;
+    m_choice = new DialogDropDown(this, kDisplay, kArea, layout.list, [entries] { return entries; }, m_firstEntry);
+}
+
+void ChoiceListDialog::closeListsMissedBy(QPoint point) {
+    if (m_choice) m_choice->closeIfMissed(point);
+}
+
+void ChoiceListDialog::clickContent(QPoint point) {
+    if (m_choice) m_choice->clickArea(point);
+}
+
+} // namespace qx17
