@@ -12,6 +12,8 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth x11-utils
   ccache
+  libglib2.0-dev
+  dpkg-dev appstream
 )
 
 missing=()

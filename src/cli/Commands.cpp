@@ -11,6 +11,10 @@ std::span<const CommandRegistration> allCommands() {
         &registerDetectCommand,
         &registerWatchCommand,
         &registerApplyCommand,
+        &registerSetCommand,
+        &registerExportCommand,
+        &registerImportCommand,
+        &registerDoctorCommand,
     };
     return kCommands;
 }
