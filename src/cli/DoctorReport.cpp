@@ -48,8 +48,7 @@ void mouseLines(const DoctorFacts& facts, std::vector<DoctorLine>& lines) {
     }
     if (facts.nodes.empty()) {
         lines.push_back({DoctorLevel::Problem,
-                         "no VORTANE QX17 (USB 04d9:a09f) is connected: plug the mouse in (a USB port of the "
-                         "computer itself, not a hub without power, is the safest)"});
+                         "no VORTANE QX17 (USB 04d9:a09f) is connected: plug the mouse in"});
     }
     bool blocked = false;
     for (const HidrawNodeFacts& node : facts.nodes) {
@@ -66,6 +65,9 @@ void mouseLines(const DoctorFacts& facts, std::vector<DoctorLine>& lines) {
         else
             lines.push_back({DoctorLevel::Problem, "the mouse does not answer: " + facts.mouseProblem});
     }
+    if (facts.root && !facts.nodes.empty())
+        lines.push_back({DoctorLevel::Warning, "doctor runs as root, who may open any node: run it as your own user "
+                                               "to see whether that user may"});
     if (facts.udevRules.empty())
         lines.push_back({DoctorLevel::Warning, std::string("the udev rule ") + kUdevRuleName +
                                                    " is not installed (needed to use the mouse without root)"});

@@ -346,12 +346,17 @@ std::string assignButton(SetTarget& target, int shown, std::size_t slot, const B
     const auto kind = static_cast<std::uint8_t>(choice.kind);
 
     // The only "Left Click" of a configuration stays: the window does not
-    // even open that button's list.
-    if (s.functionKind[slot] == 0 && choice.kind != FunctionKind::LeftClick) {
-        bool another = false;
-        for (std::size_t i = 0; i < kButtonSlots; ++i) another |= (i != slot && s.functionKind[i] == 0);
-        if (!another) return std::string(uiTexts(context.language).leftKeyMustBeSelected);
-    }
+    // even open that button's list. Shift also lands in the other
+    // configuration, so there it must not take the last one either.
+    const auto onlyLeftClick = [slot](const KeyConfig& k) {
+        if (k.functionKind[slot] != 0) return false;
+        for (std::size_t i = 0; i < kButtonSlots; ++i)
+            if (i != slot && k.functionKind[i] == 0) return false;
+        return true;
+    };
+    if (choice.kind != FunctionKind::LeftClick &&
+        (onlyLeftClick(s) || (choice.kind == FunctionKind::Shift && onlyLeftClick(o))))
+        return std::string(uiTexts(context.language).leftKeyMustBeSelected);
 
     if (choice.kind == FunctionKind::Shift) {
         for (std::size_t i = 0; i < kSentButtonSlots; ++i) {

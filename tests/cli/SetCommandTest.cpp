@@ -275,6 +275,11 @@ TEST_F(SetFixture, ShiftLivesInBothConfigurationsOnOneButton) {
     EXPECT_NE(second.err.find("Shift is already on button 3 of Mode B"), std::string::npos) << second.err;
     EXPECT_EQ(set({"button.A.3=shift"}).status, 0);  // where it already is: nothing to do
 
+    // Shift would take Mode B's only left click away.
+    const CtlRun lastLeftClick = set({"button.A.2=left-click", "button.A.1=shift"});
+    EXPECT_EQ(lastLeftClick.status, 1);
+    EXPECT_NE(lastLeftClick.err.find("button.A.1=shift: Left key must be selected!"), std::string::npos);
+
     // The DPI sub-list changes the shown configuration only.
     ASSERT_EQ(set({"button.B.3=dpi:loop"}).status, 0);
     EXPECT_EQ(record().keyConfig2.functionKind[2], 6);
