@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb xauth x11-utils
   ccache
   libglib2.0-dev
-  dpkg-dev appstream
+  dpkg-dev appstream desktop-file-utils
 )
 
 missing=()
