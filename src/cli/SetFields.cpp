@@ -167,8 +167,14 @@ std::string parseCombo(std::string_view text, ButtonChoice& choice, std::string&
         for (const KeyNameEntry& entry : keyNameTable()) consider(entry.name, false);
         if (best.empty()) {
             const std::size_t plus = text.find('+', pos);
-            return "\"" + std::string(text.substr(pos, plus == std::string_view::npos ? plus : plus - pos)) +
-                   "\" is neither a modifier (" + listOf(modifierNames()) + ") nor a key name";
+            // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
+            // a literal put in front of a temporary string here.
+            std::string refusal(1, '"');
+            refusal += text.substr(pos, plus == std::string_view::npos ? plus : plus - pos);
+            refusal += "\" is neither a modifier (";
+            refusal += listOf(modifierNames());
+            refusal += ") nor a key name";
+            return refusal;
         }
         if (bestIsModifier) {
             if (haveModifier || !keys.empty()) return "the modifier comes first, and only one";
