@@ -27,10 +27,7 @@ int runExport(const ExportOptions& options, CliStreams& streams) {
     auto configuration = readConfiguration(*paths);
     if (!configuration) return context.fail(kExitFile, configuration.error().message);
 
-    // Texts that are not valid UTF-8 cannot go into JSON as they are; they
-    // are written with U+FFFD rather than failing the whole export.
-    const std::string text =
-        toDocument(*configuration).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    const std::string text = documentText(toDocument(*configuration));
     if (options.file == "-") {
         streams.out << text;
         return kExitOk;

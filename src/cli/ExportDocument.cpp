@@ -426,6 +426,48 @@ Json toDocument(const Configuration& c) {
     return document;
 }
 
+namespace {
+
+void writeText(const Json& value, int depth, std::string& out) {
+    const auto dumpScalar = [](const Json& scalar) { return scalar.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    const std::string indent(static_cast<std::size_t>(depth + 1) * 2, ' ');
+    const std::string closing(static_cast<std::size_t>(depth) * 2, ' ');
+    if (value.is_object() && !value.empty()) {
+        out += "{\n";
+        bool first = true;
+        for (const auto& [key, member] : value.items()) {
+            out += first ? "" : ",\n";
+            first = false;
+            out += indent + dumpScalar(Json(key)) + ": ";
+            writeText(member, depth + 1, out);
+        }
+        out += "\n" + closing + "}";
+    } else if (value.is_array() && !value.empty()) {
+        const bool flat = std::none_of(value.begin(), value.end(), [](const Json& e) { return e.is_structured(); });
+        out += flat ? "[" : "[\n";
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (flat) {
+                out += i ? ", " : "";
+                out += dumpScalar(value[i]);
+            } else {
+                out += (i ? ",\n" : "") + indent;
+                writeText(value[i], depth + 1, out);
+            }
+        }
+        out += flat ? "]" : "\n" + closing + "]";
+    } else {
+        out += dumpScalar(value);
+    }
+}
+
+}  // namespace
+
+std::string documentText(const Json& document) {
+    std::string text;
+    writeText(document, 0, text);
+    return text + "\n";
+}
+
 ParsedDocument fromDocument(const Json& document) {
     Checker check;
     Configuration c;

@@ -57,6 +57,11 @@ Result<Configuration> readConfiguration(const AppPaths& paths);
 
 Json toDocument(const Configuration& configuration);
 
+// The document as text: indented, but a list of numbers or texts on one line
+// (a key configuration array reads as its twelve bytes). Texts that are not
+// valid UTF-8 are written with U+FFFD instead of failing.
+std::string documentText(const Json& document);
+
 // One problem of a document, named by its JSON pointer ("/record/dpiLevel/2").
 struct DocumentError {
     std::string path;

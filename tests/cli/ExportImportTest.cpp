@@ -185,6 +185,18 @@ TEST(ExportImport, ADamagedDocumentWritesNothingAndNamesEachErrorByPath) {
     EXPECT_EQ(folderFiles(target.path()), before);
 }
 
+TEST(ExportImport, ImportRebuildsTheMacroImagesFromTheMacros) {
+    test::TempDir source, target;
+    fillRandomFolder(source.path(), 5);
+    const Json good = Json::parse(exportOf(source.path()));
+    Json blanked = good;
+    for (auto& image : blanked["record"]["macroImages"]) image = std::string(256, '0');
+    writeText(source / "blanked.json", blanked.dump());
+    ASSERT_EQ(importInto(target.path(), source / "blanked.json").status, 0);
+    // Fourteen macros: the first twelve fill every slot again.
+    EXPECT_EQ(Json::parse(exportOf(target.path()))["record"]["macroImages"], good["record"]["macroImages"]);
+}
+
 TEST(ExportImport, ExportRefusesADamagedConfigFile) {
     test::TempDir folder;
     runCtl({"show", "--config-dir", folder.path().string()});
