@@ -10,7 +10,7 @@ BUILD ?= build
 # A compiler cache, when one is installed, makes rebuilds after a switch cheap.
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 
-.PHONY: deps build run test bench format clean
+.PHONY: deps build run test bench package format clean
 
 deps:
 	./scripts/install-deps.sh
@@ -33,8 +33,16 @@ bench: deps
 	cmake --build build-release -j$(JOBS)
 	./scripts/bench.sh build-release
 
+# The Debian package: its own optimised build for the /usr prefix, then CPack.
+PACKAGE_BUILD ?= build-package
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQX17_BUILD_TESTS=OFF -DQX17_BUILD_BENCH=OFF $(LAUNCHER)
+	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/*.deb
+
 format:
 	find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(RUN_BUILD) build-release
+	rm -rf $(BUILD) $(RUN_BUILD) build-release $(PACKAGE_BUILD)

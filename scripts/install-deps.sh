@@ -15,6 +15,8 @@ PACKAGES=(
   xvfb xauth x11-utils x11-xkb-utils xdotool
   dbus trayer xfce4-panel
   ccache
+  libglib2.0-dev
+  dpkg-dev appstream desktop-file-utils
 )
 
 missing=()

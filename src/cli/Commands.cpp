@@ -12,6 +12,10 @@ std::span<const CommandRegistration> allCommands() {
         &registerWatchCommand,
         &registerApplyCommand,
         &registerPointerCommand,
+        &registerSetCommand,
+        &registerExportCommand,
+        &registerImportCommand,
+        &registerDoctorCommand,
     };
     return kCommands;
 }

@@ -16,6 +16,11 @@ void registerPointerCommand(CLI::App& app, CliStreams& streams, CommandRunner& r
 void registerDetectCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
 void registerWatchCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
 
+void registerSetCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
+void registerExportCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
+void registerImportCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
+void registerDoctorCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner);
+
 std::span<const CommandRegistration> allCommands();
 
 } // namespace qx17::cli

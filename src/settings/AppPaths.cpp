@@ -35,7 +35,14 @@ PathInputs currentPathInputs(std::optional<fs::path> configDirOverride) {
     inputs.configDirOverride = std::move(configDirOverride);
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) inputs.xdgConfigHome = xdg;
     if (const char* home = std::getenv("HOME")) inputs.home = home;
-    inputs.dataDir = QX17_DATA_DIR;
+    // An installed program finds its data beside its own prefix
+    // (<prefix>/bin/vortane, <prefix>/share/vortane), so a package works
+    // whatever prefix it was built for; the configured folder otherwise.
+    const fs::path relocated = inputs.executableDir.parent_path() / "share" / "vortane";
+    if (!inputs.executableDir.empty() && inputs.executableDir.filename() == "bin" && fs::is_directory(relocated, ec))
+        inputs.dataDir = relocated;
+    else
+        inputs.dataDir = QX17_DATA_DIR;
     return inputs;
 }
 

@@ -78,7 +78,8 @@ bool writeIcons(const QString& dir)
         std::fprintf(stderr, "cannot create %s\n", qPrintable(dir));
         return false;
     }
-    for (int size : {22, 64}) {
+    // The sizes of the hicolor icon theme that desktops look up most.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString path = QStringLiteral("%1/vortane-%2.png").arg(dir).arg(size);
         if (!SkinPainter::appIcon(size, defaultPalette()).convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));

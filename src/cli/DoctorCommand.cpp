@@ -1,0 +1,219 @@
+// qx17ctl doctor: checks what the program needs on this machine and says how
+// to fix what is missing. Exit status 0 when all a user needs is in order.
+
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+#include "cli/DoctorReport.h"
+#include "cli/DoctorSystem.h"
+#include "common/AtomicFile.h"
+#include "common/Sleeper.h"
+#include "device/DeviceBackends.h"
+#include "device/MouseLink.h"
+#include "macros/MacroStore.h"
+#include "settings/IniFile.h"
+#include "settings/LabelStore.h"
+#include "ui/UiTexts.h"
+
+#include <CLI/CLI.hpp>
+#include <hidapi.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+namespace qx17::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DoctorOptions {
+    CommonOptions common;
+    bool simulate = false;
+};
+
+class QuietLinkListener final : public MouseLinkListener {
+public:
+    void deviceNotice(const DeviceNotice&) override {}
+    void hideRequested() override {}
+    void linkProblem(const Message&) override {}
+    void noticePending() override {}
+};
+
+std::string encodingName(const IniFile& ini) {
+    switch (ini.encoding()) {
+    case IniEncoding::Utf8: return ini.hasUtf8Bom() ? "UTF-8 with BOM" : "UTF-8";
+    case IniEncoding::Utf16Le: return "UTF-16LE";
+    case IniEncoding::Gbk: return "GBK";
+    case IniEncoding::Big5: return "Big5";
+    case IniEncoding::Windows1251: return "Windows-1251";
+    case IniEncoding::Windows1252: return "Windows-1252";
+    }
+    return "unknown encoding";
+}
+
+SettingsFileFacts configFileFacts(const fs::path& path) {
+    SettingsFileFacts file{"config.bin"};
+    std::error_code ec;
+    file.exists = fs::is_regular_file(path, ec);
+    if (!file.exists) return file;
+    auto bytes = readWholeFile(path);
+    if (!bytes) {
+        file.usable = false;
+        file.state = "cannot be read: " + bytes.error().message;
+        return file;
+    }
+    file.size = bytes->size();
+    if (bytes->size() != kConfigFileSize) {
+        file.usable = false;
+        file.state = "not " + std::to_string(kConfigFileSize) + " bytes: the program ignores it and starts with "
+                     "every setting zero (qx17ctl import or a copy of a good file mends it)";
+        return file;
+    }
+    file.state = (*bytes)[0] == 0 ? "whole; button labels not set up yet (done at the first start)" : "whole";
+    return file;
+}
+
+SettingsFileFacts labelFileFacts(const fs::path& path, std::string& chosenSkin) {
+    SettingsFileFacts file{"str.ini"};
+    std::error_code ec;
+    file.exists = fs::is_regular_file(path, ec);
+    if (!file.exists) return file;
+    file.size = fs::file_size(path, ec);
+    auto ini = IniFile::load(path);
+    if (!ini) {
+        file.usable = false;
+        file.state = "cannot be read: " + ini.error().message;
+        return file;
+    }
+    const std::string code = readLanguageCode(*ini);
+    chosenSkin = readSkinValues(*ini).path;
+    std::string sections;
+    for (Language language : {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese,
+                              Language::Russian}) {
+        const std::string_view section = uiTexts(language).languageSection;
+        const auto names = ini->sectionNames();
+        const bool present = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            return name.size() == section.size() &&
+                   std::equal(name.begin(), name.end(), section.begin(), [](char a, char b) {
+                       return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                   });
+        });
+        if (present) sections += (sections.empty() ? "" : ", ") + std::string(languageCode(language));
+    }
+    file.state = encodingName(*ini) + ", language " +
+                 (code.empty() ? std::string("not set (English)") : code) + ", skin " +
+                 (chosenSkin.empty() ? std::string("not set") : "\"" + chosenSkin + "\"") + ", labels of " +
+                 (sections.empty() ? std::string("no language yet") : sections);
+    return file;
+}
+
+SettingsFileFacts macroFileFacts(const fs::path& path) {
+    SettingsFileFacts file{"record.ini"};
+    file.required = false;
+    std::error_code ec;
+    file.exists = fs::is_regular_file(path, ec);
+    if (!file.exists) return file;
+    file.size = fs::file_size(path, ec);
+    auto ini = IniFile::load(path);
+    if (!ini) {
+        file.usable = false;
+        file.state = "cannot be read: " + ini.error().message;
+        return file;
+    }
+    const std::size_t count = MacroStore(path).listMacros().size();
+    file.state = encodingName(*ini) + ", " + std::to_string(count) + (count == 1 ? " macro" : " macros");
+    if (count > kMacroSlots)
+        file.state += " (the mouse holds the first " + std::to_string(kMacroSlots) + ")";
+    return file;
+}
+
+std::vector<std::string> skinsIn(const fs::path& dir) {
+    std::vector<std::string> skins;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (!entry.is_directory(ec)) continue;
+        bool images = false;
+        for (const auto& file : fs::directory_iterator(entry.path(), ec)) images |= file.path().extension() == ".png";
+        if (images) skins.push_back(entry.path().filename().string());
+    }
+    std::sort(skins.begin(), skins.end());
+    return skins;
+}
+
+int runDoctor(const DoctorOptions& options, CliStreams& streams) {
+    CliContext context(options.common, streams);
+    DoctorFacts facts;
+    facts.programVersion = QX17_VERSION;
+    facts.hidapiVersion = HID_API_VERSION_STR;
+    facts.system = systemDescription();
+    facts.simulated = options.simulate;
+    facts.root = ::geteuid() == 0;
+    if (const char* seat = std::getenv("XDG_SEAT")) facts.seat = seat;
+    facts.udevRules = installedUdevRules();
+
+    if (!options.simulate) facts.nodes = mouseHidrawNodes();
+    if (options.simulate || !facts.nodes.empty()) {
+        auto backends = makeDeviceBackends({options.simulate, 0, &context.log()});
+        if (!backends) {
+            facts.mouseProblem = backends.error().message;
+        } else {
+            RealSleeper sleeper;
+            QuietLinkListener listener;
+            MouseLink link(*backends->enumerator, sleeper, listener, context.log());
+            link.start();
+            facts.mouseAnswers = link.present();
+            const LinkStatus status = link.status();
+            facts.mouseProblem = status.problem ? status.problem->message : "no reply to the probe";
+        }
+    }
+
+    const SessionBusFacts bus = probeSessionBus();
+    facts.sessionBusProblem = bus.problem;
+    facts.notificationArea = bus.statusNotifierWatcher;
+    facts.notificationService = bus.notifications;
+
+    // The folder is found (and set up when new) as the program does it.
+    std::optional<fs::path> chosen;
+    if (!options.common.configDir.empty()) chosen = fs::path(options.common.configDir);
+    auto paths = resolveAppPaths(currentPathInputs(chosen));
+    if (!paths) {
+        facts.settingsProblem = paths.error().message;
+    } else {
+        facts.settingsDir = paths->settingsDir.string();
+        facts.portable = paths->portable;
+        facts.files.push_back(configFileFacts(paths->configFile()));
+        facts.files.push_back(labelFileFacts(paths->labelFile(), facts.chosenSkin));
+        facts.files.push_back(macroFileFacts(paths->macroFile()));
+        facts.skinsDir = paths->skinsDir.string();
+        facts.skins = skinsIn(paths->skinsDir);
+    }
+
+    const std::vector<DoctorLine> lines = doctorReport(facts);
+    for (const DoctorLine& line : lines) {
+        static constexpr const char* kMarks[] = {"    ", "ok  ", "warn", "FAIL"};
+        streams.out << kMarks[static_cast<int>(line.level)] << "  " << line.text << "\n";
+    }
+    const bool allWell = doctorAllWell(lines);
+    streams.out << (allWell ? "Everything the program needs is in order.\n"
+                            : "Something the program needs is missing: see the FAIL lines.\n");
+    return allWell ? kExitOk : kExitUsage;
+}
+
+}  // namespace
+
+void registerDoctorCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner) {
+    auto options = std::make_shared<DoctorOptions>();
+    auto* command = app.add_subcommand(
+        "doctor", "Check the set-up: versions, access to the mouse, the desktop session, the settings files, the skins");
+    addCommonOptions(*command, options->common);
+    command->add_flag("--simulate", options->simulate, "Check against the simulated mouse instead of the real one");
+    command->callback([options, &streams, &runner] {
+        runner = [options, &streams] { return runDoctor(*options, streams); };
+    });
+}
+
+}  // namespace qx17::cli

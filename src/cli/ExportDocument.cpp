@@ -1,0 +1,559 @@
+#include "cli/ExportDocument.h"
+
+#include "common/AtomicFile.h"
+#include "common/NumberConversion.h"
+#include "macros/MacroImageBuilder.h"
+#include "macros/MacroLines.h"
+#include "settings/ConfigFile.h"
+#include "settings/IniFile.h"
+#include "ui/UiTexts.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <limits>
+#include <span>
+#include <string_view>
+
+namespace qx17::cli {
+
+namespace {
+
+// One named run of record bytes. `group` > 1 exports the run as rows of that
+// many bytes (the r, g, b of each DPI stage).
+struct ByteField {
+    std::string_view name;
+    std::size_t offset;
+    std::size_t count;
+    std::size_t group = 1;
+    bool scalar = false;
+};
+
+// The sixteen arrays of a key configuration, at their offsets in the block.
+constexpr std::array<ByteField, 16> kKeyConfigFields{{
+    {"functionKind", 0, 12},     {"mediaIndex", 12, 12},     {"mediaCode", 24, 12},
+    {"windowsIndex", 36, 12},    {"windowsCode", 48, 12},    {"windowsClass", 60, 12},
+    {"fireKeyIndex", 72, 12},    {"fireKeyCode", 84, 12},    {"fireKeySpeed", 96, 12},
+    {"fireKeyTimes", 108, 12},   {"singleKeyCode", 120, 12}, {"comboModifier", 132, 12},
+    {"comboKey1", 144, 12},      {"comboKey2", 156, 12},     {"macroNumber", 168, 12},
+    {"macroRepeatMode", 180, 12},
+}};
+
+constexpr std::size_t kKeyConfig1Offset = offsetof(SettingsRecord, keyConfig1);
+constexpr std::size_t kKeyConfig2Offset = offsetof(SettingsRecord, keyConfig2);
+constexpr std::size_t kMacroAreaOffset = offsetof(SettingsRecord, macroArea);
+
+// Every byte of the record after the macro area, in record order.
+constexpr std::array<ByteField, 18> kRecordFields{{
+    {"reserved1920", 1920, 5},
+    {"reportRateCode", 1925, 1, 1, true},
+    {"reserved1926", 1926, 1, 1, true},
+    {"dpiLevel", 1927, 4},
+    {"dpiStageEnabled", 1931, 4},
+    {"dpiStageColor", 1935, 12, 3},
+    {"ledMode", 1947, 1, 1, true},
+    {"ledParam", 1948, 3},
+    {"ledEffect", 1951, 3},
+    {"reserved1954", 1954, 1, 1, true},
+    {"pointerPrecision", 1955, 1, 1, true},
+    {"wheelPageScroll", 1956, 1, 1, true},
+    {"pointerSpeed", 1957, 1, 1, true},
+    {"wheelScrollLines", 1958, 1, 1, true},
+    {"doubleClickSpeed", 1959, 1, 1, true},
+    {"shownKeyConfig", 1960, 1, 1, true},
+    {"dpiAction1", 1961, 12},
+    {"dpiAction2", 1973, 12},
+}};
+static_assert(kRecordFields.back().offset + kRecordFields.back().count == kSettingsRecordSize);
+
+std::string languageSection(std::size_t languageIndex) {
+    return std::string(uiTexts(languageFromCode(kDocumentLanguages[languageIndex])).languageSection);
+}
+
+// The colour component the program reads from a "RColor" text.
+std::uint8_t colourComponent(std::string_view text) {
+    return static_cast<std::uint8_t>(std::clamp(leadingNumber(text), 0, 255));
+}
+
+Json bytesJson(const std::uint8_t* bytes, const ByteField& field) {
+    if (field.scalar) return bytes[field.offset];
+    Json list = Json::array();
+    for (std::size_t i = 0; i < field.count; i += field.group) {
+        if (field.group == 1) {
+            list.push_back(bytes[field.offset + i]);
+        } else {
+            Json row = Json::array();
+            for (std::size_t j = 0; j < field.group; ++j) row.push_back(bytes[field.offset + i + j]);
+            list.push_back(row);
+        }
+    }
+    return list;
+}
+
+std::string hexOf(const std::uint8_t* bytes, std::size_t count) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 0x0F];
+    }
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Reading a document: every check adds to the error list and goes on, so one
+// run names every problem.
+class Checker {
+public:
+    void fail(const std::string& path, std::string message) { m_errors.push_back({path, std::move(message)}); }
+    std::vector<DocumentError> take() { return std::move(m_errors); }
+    bool failed() const { return !m_errors.empty(); }
+
+    // The member `key` of `object`, or nullptr after an error when missing.
+    const Json* member(const Json& object, const std::string& path, std::string_view key) {
+        const auto it = object.find(std::string(key));
+        if (it == object.end()) {
+            fail(path + "/" + std::string(key), "missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    bool isObject(const Json& value, const std::string& path) {
+        if (value.is_object()) return true;
+        fail(path, "must be an object");
+        return false;
+    }
+
+    // Members other than the expected ones are typing mistakes: name them.
+    template <typename Names>
+    void noOtherMembers(const Json& object, const std::string& path, const Names& names) {
+        for (const auto& [key, value] : object.items()) {
+            if (std::find(std::begin(names), std::end(names), key) == std::end(names))
+                fail(path + "/" + pointerEscape(key), "unknown field");
+        }
+    }
+
+    std::optional<std::int64_t> integer(const Json& value, const std::string& path, std::int64_t low,
+                                        std::int64_t high) {
+        if (value.is_number_integer()) {
+            const std::int64_t n = value.is_number_unsigned()
+                                       ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                             value.get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()))
+                                       : value.get<std::int64_t>();
+            if (n >= low && n <= high) return n;
+        }
+        fail(path, "must be a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+        return std::nullopt;
+    }
+
+    // A text that goes into an INI file as one value: no line breaks, no NUL.
+    std::optional<std::string> iniText(const Json& value, const std::string& path) {
+        if (!value.is_string()) {
+            fail(path, "must be a text");
+            return std::nullopt;
+        }
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+            fail(path, "must not contain line breaks");
+            return std::nullopt;
+        }
+        return text;
+    }
+
+    // Fills the bytes of one field.
+    void bytes(const Json& value, const std::string& path, const ByteField& field, std::uint8_t* out) {
+        if (field.scalar) {
+            if (auto n = integer(value, path, 0, 255)) out[field.offset] = static_cast<std::uint8_t>(*n);
+            return;
+        }
+        const std::size_t rows = field.count / field.group;
+        if (!value.is_array() || value.size() != rows) {
+            fail(path, "must be a list of " + std::to_string(rows) +
+                           (field.group == 1 ? " numbers" : " lists of " + std::to_string(field.group) + " numbers"));
+            return;
+        }
+        for (std::size_t i = 0; i < rows; ++i) {
+            const std::string rowPath = path + "/" + std::to_string(i);
+            if (field.group == 1) {
+                if (auto n = integer(value[i], rowPath, 0, 255)) out[field.offset + i] = static_cast<std::uint8_t>(*n);
+                continue;
+            }
+            if (!value[i].is_array() || value[i].size() != field.group) {
+                fail(rowPath, "must be a list of " + std::to_string(field.group) + " numbers");
+                continue;
+            }
+            for (std::size_t j = 0; j < field.group; ++j) {
+                if (auto n = integer(value[i][j], rowPath + "/" + std::to_string(j), 0, 255))
+                    out[field.offset + i * field.group + j] = static_cast<std::uint8_t>(*n);
+            }
+        }
+    }
+
+    static std::string pointerEscape(std::string_view key) {
+        std::string escaped;
+        for (char c : key) {
+            if (c == '~') escaped += "~0";
+            else if (c == '/') escaped += "~1";
+            else escaped += c;
+        }
+        return escaped;
+    }
+
+private:
+    std::vector<DocumentError> m_errors;
+};
+
+template <std::size_t N>
+std::array<std::string_view, N> fieldNames(const std::array<ByteField, N>& fields) {
+    std::array<std::string_view, N> names;
+    for (std::size_t i = 0; i < N; ++i) names[i] = fields[i].name;
+    return names;
+}
+
+void readKeyConfig(Checker& check, const Json& value, const std::string& path, std::uint8_t* block) {
+    if (!check.isObject(value, path)) return;
+    check.noOtherMembers(value, path, fieldNames(kKeyConfigFields));
+    for (const ByteField& field : kKeyConfigFields) {
+        const std::string fieldPath = path + "/" + std::string(field.name);
+        if (const Json* member = check.member(value, path, field.name)) check.bytes(*member, fieldPath, field, block);
+    }
+}
+
+void readMacroImages(Checker& check, const Json& value, const std::string& path, SettingsRecord& record) {
+    if (!value.is_array() || value.size() != kMacroSlots) {
+        check.fail(path, "must be a list of " + std::to_string(kMacroSlots) + " texts");
+        return;
+    }
+    for (std::size_t slot = 0; slot < kMacroSlots; ++slot) {
+        const std::string slotPath = path + "/" + std::to_string(slot);
+        const Json& image = value[slot];
+        if (!image.is_string() || image.get_ref<const std::string&>().size() != kMacroImageSize * 2) {
+            check.fail(slotPath, "must be a text of " + std::to_string(kMacroImageSize * 2) + " hexadecimal digits");
+            continue;
+        }
+        const std::string& text = image.get_ref<const std::string&>();
+        for (std::size_t i = 0; i < kMacroImageSize; ++i) {
+            unsigned byte = 0;
+            const auto [end, ec] = std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, byte, 16);
+            if (ec != std::errc() || end != text.data() + 2 * i + 2) {
+                check.fail(slotPath, "must be a text of " + std::to_string(kMacroImageSize * 2) +
+                                         " hexadecimal digits");
+                break;
+            }
+            record.macroImage(slot)[i] = static_cast<std::uint8_t>(byte);
+        }
+    }
+}
+
+void readRecord(Checker& check, const Json& value, const std::string& path, SettingsRecord& record) {
+    if (!check.isObject(value, path)) return;
+    std::vector<std::string_view> names{"keyConfig1", "keyConfig2", "macroImages"};
+    for (const ByteField& field : kRecordFields) names.push_back(field.name);
+    check.noOtherMembers(value, path, names);
+    std::uint8_t* bytes = record.bytes();
+    if (const Json* m = check.member(value, path, "keyConfig1"))
+        readKeyConfig(check, *m, path + "/keyConfig1", bytes + kKeyConfig1Offset);
+    if (const Json* m = check.member(value, path, "keyConfig2"))
+        readKeyConfig(check, *m, path + "/keyConfig2", bytes + kKeyConfig2Offset);
+    if (const Json* m = check.member(value, path, "macroImages")) readMacroImages(check, *m, path + "/macroImages", record);
+    for (const ByteField& field : kRecordFields) {
+        if (const Json* m = check.member(value, path, field.name))
+            check.bytes(*m, path + "/" + std::string(field.name), field, bytes);
+    }
+}
+
+void readLabelSets(Checker& check, const Json& value, const std::string& path, Configuration& out) {
+    if (!check.isObject(value, path)) return;
+    check.noOtherMembers(value, path, kDocumentLanguages);
+    for (std::size_t language = 0; language < kDocumentLanguages.size(); ++language) {
+        const Json* set = check.member(value, path, kDocumentLanguages[language]);
+        if (!set) continue;
+        const std::string setPath = path + "/" + std::string(kDocumentLanguages[language]);
+        if (!check.isObject(*set, setPath)) continue;
+        check.noOtherMembers(*set, setPath, kLabelKeys);
+        for (std::size_t i = 0; i < kLabelCount; ++i) {
+            if (const Json* label = check.member(*set, setPath, kLabelKeys[i])) {
+                if (auto text = check.iniText(*label, setPath + "/" + std::string(kLabelKeys[i])))
+                    out.labels[language][i] = std::move(*text);
+            }
+        }
+    }
+}
+
+void readSkin(Checker& check, const Json& value, const std::string& path, Configuration& out) {
+    if (!check.isObject(value, path)) return;
+    check.noOtherMembers(value, path, std::array<std::string_view, 2>{"path", "textColour"});
+    if (const Json* p = check.member(value, path, "path")) {
+        if (auto text = check.iniText(*p, path + "/path")) out.skinPath = std::move(*text);
+    }
+    const Json* colour = check.member(value, path, "textColour");
+    if (!colour || colour->is_null()) return;
+    const std::string colourPath = path + "/textColour";
+    if (!colour->is_object()) {
+        check.fail(colourPath, "must be an object with red, green and blue, or null");
+        return;
+    }
+    constexpr std::array<std::string_view, 3> kParts{"red", "green", "blue"};
+    check.noOtherMembers(*colour, colourPath, kParts);
+    TextColour rgb;
+    std::array<std::uint8_t*, 3> targets{&rgb.red, &rgb.green, &rgb.blue};
+    for (std::size_t i = 0; i < kParts.size(); ++i) {
+        if (const Json* part = check.member(*colour, colourPath, kParts[i])) {
+            if (auto n = check.integer(*part, colourPath + "/" + std::string(kParts[i]), 0, 255))
+                *targets[i] = static_cast<std::uint8_t>(*n);
+        }
+    }
+    out.textColour = rgb;
+}
+
+void readMacros(Checker& check, const Json& value, const std::string& path, Configuration& out) {
+    if (!value.is_array()) {
+        check.fail(path, "must be a list");
+        return;
+    }
+    constexpr std::array<std::string_view, 3> kMembers{"name", "loopCount", "lines"};
+    for (std::size_t k = 0; k < value.size(); ++k) {
+        const std::string macroPath = path + "/" + std::to_string(k);
+        const Json& entry = value[k];
+        if (!check.isObject(entry, macroPath)) continue;
+        check.noOtherMembers(entry, macroPath, kMembers);
+        ExportedMacro macro;
+        if (const Json* name = check.member(entry, macroPath, "name")) {
+            if (auto text = check.iniText(*name, macroPath + "/name")) {
+                // A section name: not blank, no bracket that would end it early.
+                if (text->find_first_not_of(" \t") == std::string::npos)
+                    check.fail(macroPath + "/name", "must not be blank");
+                else if (text->find_first_of("[]") != std::string::npos)
+                    check.fail(macroPath + "/name", "must not contain [ or ]");
+                else if (std::any_of(out.macros.begin(), out.macros.end(),
+                                     [&](const ExportedMacro& m) { return sameMacroName(m.name, *text); }))
+                    check.fail(macroPath + "/name", "\"" + *text + "\" is there twice (names ignore letter case)");
+                macro.name = std::move(*text);
+            }
+        }
+        if (const Json* loop = check.member(entry, macroPath, "loopCount")) {
+            if (auto n = check.integer(*loop, macroPath + "/loopCount", std::numeric_limits<std::int32_t>::min(),
+                                   std::numeric_limits<std::int32_t>::max()))
+                macro.loopCount = static_cast<std::int32_t>(*n);
+        }
+        if (const Json* lines = check.member(entry, macroPath, "lines")) {
+            if (!lines->is_array()) {
+                check.fail(macroPath + "/lines", "must be a list of texts");
+            } else {
+                for (std::size_t i = 0; i < lines->size(); ++i) {
+                    if (auto text = check.iniText((*lines)[i], macroPath + "/lines/" + std::to_string(i)))
+                        macro.lines.push_back(std::move(*text));
+                }
+            }
+        }
+        out.macros.push_back(std::move(macro));
+    }
+}
+
+}  // namespace
+
+Result<Configuration> readConfiguration(const AppPaths& paths) {
+    Configuration configuration;
+    auto bytes = readWholeFile(paths.configFile());
+    if (!bytes) return makeError(ErrorCode::NotFound, "cannot read " + paths.configFile().string());
+    if (bytes->size() != kConfigFileSize)
+        return makeError(ErrorCode::BadFormat, paths.configFile().string() + " is " + std::to_string(bytes->size()) +
+                                                   " bytes long, not " + std::to_string(kConfigFileSize));
+    configuration.firstRunFlag = (*bytes)[0];
+    std::copy_n(bytes->begin() + 1, kSettingsRecordSize, configuration.record.bytes());
+
+    auto ini = IniFile::load(paths.labelFile());
+    if (!ini) return makeError(ErrorCode::Io, "cannot read " + paths.labelFile().string() + ": " + ini.error().message);
+    configuration.languageCode = readLanguageCode(*ini);
+    const SkinValues skin = readSkinValues(*ini);
+    configuration.skinPath = skin.path;
+    if (!skin.red.empty() || !skin.green.empty() || !skin.blue.empty())
+        configuration.textColour =
+            TextColour{colourComponent(skin.red), colourComponent(skin.green), colourComponent(skin.blue)};
+    for (std::size_t language = 0; language < kDocumentLanguages.size(); ++language)
+        configuration.labels[language] = readLabels(*ini, languageSection(language));
+
+    const MacroStore store(paths.macroFile());
+    if (const auto macros = store.readAllMacros()) {
+        for (const StoredMacro& stored : *macros)
+            configuration.macros.push_back({stored.name, leadingNumber(stored.loopText), stored.lines});
+    }
+    return configuration;
+}
+
+Json toDocument(const Configuration& c) {
+    Json document;
+    document["format"] = kDocumentFormat;
+    document["version"] = kDocumentVersion;
+    document["firstRunFlag"] = c.firstRunFlag;
+
+    Json record;
+    const std::uint8_t* bytes = c.record.bytes();
+    for (const auto& [name, offset] : {std::pair{"keyConfig1", kKeyConfig1Offset}, std::pair{"keyConfig2", kKeyConfig2Offset}}) {
+        Json block;
+        for (const ByteField& field : kKeyConfigFields) block[std::string(field.name)] = bytesJson(bytes + offset, field);
+        record[name] = block;
+    }
+    Json images = Json::array();
+    for (std::size_t slot = 0; slot < kMacroSlots; ++slot)
+        images.push_back(hexOf(bytes + kMacroAreaOffset + slot * kMacroImageSize, kMacroImageSize));
+    record["macroImages"] = images;
+    for (const ByteField& field : kRecordFields) record[std::string(field.name)] = bytesJson(bytes, field);
+    document["record"] = record;
+
+    document["language"] = c.languageCode;
+    Json skin;
+    skin["path"] = c.skinPath;
+    skin["textColour"] = c.textColour ? Json{{"red", c.textColour->red}, {"green", c.textColour->green},
+                                             {"blue", c.textColour->blue}}
+                                      : Json(nullptr);
+    document["skin"] = skin;
+
+    Json labels;
+    for (std::size_t language = 0; language < kDocumentLanguages.size(); ++language) {
+        Json set;
+        for (std::size_t i = 0; i < kLabelCount; ++i) set[std::string(kLabelKeys[i])] = c.labels[language][i];
+        labels[std::string(kDocumentLanguages[language])] = set;
+    }
+    document["labels"] = labels;
+
+    Json macros = Json::array();
+    for (const ExportedMacro& macro : c.macros)
+        macros.push_back(Json{{"name", macro.name}, {"loopCount", macro.loopCount}, {"lines", macro.lines}});
+    document["macros"] = macros;
+    return document;
+}
+
+namespace {
+
+void writeText(const Json& value, int depth, std::string& out) {
+    const auto dumpScalar = [](const Json& scalar) { return scalar.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    const std::string indent(static_cast<std::size_t>(depth + 1) * 2, ' ');
+    const std::string closing(static_cast<std::size_t>(depth) * 2, ' ');
+    if (value.is_object() && !value.empty()) {
+        out += "{\n";
+        bool first = true;
+        for (const auto& [key, member] : value.items()) {
+            out += first ? "" : ",\n";
+            first = false;
+            out += indent + dumpScalar(Json(key)) + ": ";
+            writeText(member, depth + 1, out);
+        }
+        out += "\n" + closing + "}";
+    } else if (value.is_array() && !value.empty()) {
+        const bool flat = std::none_of(value.begin(), value.end(), [](const Json& e) { return e.is_structured(); });
+        out += flat ? "[" : "[\n";
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (flat) {
+                out += i ? ", " : "";
+                out += dumpScalar(value[i]);
+            } else {
+                out += (i ? ",\n" : "") + indent;
+                writeText(value[i], depth + 1, out);
+            }
+        }
+        out += flat ? "]" : "\n" + closing + "]";
+    } else {
+        out += dumpScalar(value);
+    }
+}
+
+}  // namespace
+
+std::string documentText(const Json& document) {
+    std::string text;
+    writeText(document, 0, text);
+    return text + "\n";
+}
+
+ParsedDocument fromDocument(const Json& document) {
+    Checker check;
+    Configuration c;
+    if (!document.is_object()) {
+        check.fail("", "the document must be a JSON object");
+        return {std::nullopt, check.take()};
+    }
+    // A document of another format or version is not read any further: its
+    // fields may mean something else.
+    const Json* format = check.member(document, "", "format");
+    if (format && (!format->is_string() || *format != kDocumentFormat))
+        check.fail("/format", "must be \"" + std::string(kDocumentFormat) + "\"");
+    if (const Json* version = check.member(document, "", "version")) {
+        if (!version->is_number_integer() || *version != kDocumentVersion)
+            check.fail("/version", "version " + version->dump() + " is not supported (this program reads version " +
+                                       std::to_string(kDocumentVersion) + ")");
+    }
+    if (check.failed()) return {std::nullopt, check.take()};
+
+    constexpr std::array<std::string_view, 8> kMembers{"format", "version", "firstRunFlag", "record",
+                                                       "language", "skin", "labels", "macros"};
+    check.noOtherMembers(document, "", kMembers);
+    if (const Json* flag = check.member(document, "", "firstRunFlag")) {
+        if (auto n = check.integer(*flag, "/firstRunFlag", 0, 255)) c.firstRunFlag = static_cast<std::uint8_t>(*n);
+    }
+    if (const Json* record = check.member(document, "", "record")) readRecord(check, *record, "/record", c.record);
+    if (const Json* language = check.member(document, "", "language")) {
+        if (auto text = check.iniText(*language, "/language")) c.languageCode = std::move(*text);
+    }
+    if (const Json* skin = check.member(document, "", "skin")) readSkin(check, *skin, "/skin", c);
+    if (const Json* labels = check.member(document, "", "labels")) readLabelSets(check, *labels, "/labels", c);
+    if (const Json* macros = check.member(document, "", "macros")) readMacros(check, *macros, "/macros", c);
+
+    if (check.failed()) return {std::nullopt, check.take()};
+    return {std::move(c), {}};
+}
+
+Result<WriteReport> writeConfiguration(const AppPaths& paths, Configuration& c) {
+    WriteReport report;
+
+    // record.ini: the document's macros, nothing else.
+    IniFile macros;
+    for (const ExportedMacro& macro : c.macros) {
+        macros.write(macro.name, "MacroLoopTimes", std::to_string(macro.loopCount));
+        macros.write(macro.name, "ItemCount", std::to_string(macro.lines.size()));
+        for (std::size_t i = 0; i < macro.lines.size(); ++i)
+            macros.write(macro.name, "Item" + std::to_string(i), macro.lines[i]);
+    }
+
+    // The images the mouse plays, rebuilt from those macros slot by slot as
+    // "Confirm" does; slots after the last macro keep the document's images.
+    for (std::size_t k = 0; k < c.macros.size(); ++k) {
+        const ExportedMacro& macro = c.macros[k];
+        if (k >= kMacroSlots) {
+            report.warnings.push_back("macro \"" + macro.name + "\" has no slot: the mouse holds 12 macros");
+            continue;
+        }
+        const std::size_t dropped = MacroImageBuilder::buildImage(
+            std::to_string(macro.loopCount), static_cast<std::int32_t>(macro.lines.size()), macro.lines,
+            MacroImage(c.record.macroImage(k), kMacroImageSize));
+        if (dropped > 0)
+            report.warnings.push_back("macro \"" + macro.name + "\" (slot " + std::to_string(k + 1) +
+                                      ") does not fit: its last " + std::to_string(dropped) +
+                                      " events were left out");
+    }
+
+    // str.ini: read first so sections the document does not cover stay.
+    auto labels = IniFile::load(paths.labelFile());
+    if (!labels) return makeError(ErrorCode::Io, "cannot read " + paths.labelFile().string() + ": " + labels.error().message);
+    labels->write(kSkinsSection, "Lan", c.languageCode);
+    labels->write(kSkinsSection, "Path", c.skinPath);
+    constexpr std::array<std::string_view, 3> kColourKeys{"RColor", "GColor", "BColor"};
+    if (c.textColour) {
+        const std::array<std::uint8_t, 3> rgb{c.textColour->red, c.textColour->green, c.textColour->blue};
+        for (std::size_t i = 0; i < 3; ++i) labels->write(kSkinsSection, kColourKeys[i], std::to_string(rgb[i]));
+    } else {
+        for (std::string_view key : kColourKeys) labels->removeKey(kSkinsSection, key);
+    }
+    for (std::size_t language = 0; language < kDocumentLanguages.size(); ++language)
+        writeLabels(*labels, languageSection(language), c.labels[language]);
+
+    if (auto saved = macros.saveAs(paths.macroFile()); !saved) return saved.error();
+    if (auto saved = labels->saveAs(paths.labelFile()); !saved) return saved.error();
+    if (auto saved = writeFileAtomically(paths.configFile(), configFileBytes(c.record, c.firstRunFlag)); !saved)
+        return saved.error();
+    return report;
+}
+
+}  // namespace qx17::cli

@@ -1,0 +1,110 @@
+// qx17ctl set FIELD=VALUE...: edits the stored settings by name, as the
+// window's controls do, and writes config.bin and the labels of the
+// interface language. Every assignment is checked before anything is written.
+
+#include "buttons/ButtonLabels.h"
+#include "cli/CliCommon.h"
+#include "cli/Commands.h"
+#include "cli/SetFields.h"
+#include "macros/MacroStore.h"
+#include "settings/ConfigFile.h"
+#include "settings/LabelStore.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <ostream>
+
+namespace qx17::cli {
+
+namespace {
+
+struct SetOptions {
+    CommonOptions common;
+    std::vector<std::string> assignments;
+    bool apply = false;
+    bool simulate = false;
+    int sensor = 0;
+    bool dumpDevice = false;
+};
+
+int runSet(const SetOptions& options, CliStreams& streams) {
+    CliContext context(options.common, streams);
+    const auto paths = context.openSettingsFolder();
+    if (!paths) return kExitFile;
+
+    SettingsState state;
+    switch (loadConfigFile(paths->configFile(), state, context.messages(), context.log())) {
+    case ConfigLoad::Loaded: break;
+    case ConfigLoad::Missing: return kExitFile;  // the program's own message was printed
+    case ConfigLoad::WrongSize:
+        // The program ignores such a file; editing it would replace whatever
+        // it holds with an empty record.
+        return context.fail(kExitFile, paths->configFile().string() + " is not " + std::to_string(kConfigFileSize) +
+                                           " bytes long; nothing was changed");
+    case ConfigLoad::Unreadable: return context.fail(kExitFile, "cannot read " + paths->configFile().string());
+    }
+
+    const LabelStore labelStore(paths->labelFile());
+    SetContext setContext;
+    setContext.language = languageFromCode(labelStore.languageCode());
+    setContext.macroNames = MacroStore(paths->macroFile()).listMacros();
+    const std::string section(uiTexts(setContext.language).languageSection);
+
+    SetTarget target{state.record, {}};
+    SkinValues skin;
+    labelStore.load(section, target.labels, skin);
+    if (state.firstRunFlag == 0) {
+        // Labels never set up: the window would fill them with the defaults
+        // on its first showing, but only while config.bin says so, and this
+        // save is about to change that.
+        const auto defaults = defaultButtonLabels(uiTexts(setContext.language));
+        for (int which : {1, 2})
+            for (std::size_t slot = 0; slot < kButtonSlots; ++slot)
+                target.labels[labelIndex(which, static_cast<int>(slot))] = std::string(defaults[slot]);
+    }
+
+    const std::vector<std::string> refusals = applyAssignments(options.assignments, setContext, target);
+    if (!refusals.empty()) {
+        for (const std::string& refusal : refusals) streams.err << "qx17ctl: set: " << refusal << "\n";
+        streams.err << "qx17ctl: nothing was changed\n";
+        return kExitUsage;
+    }
+
+    if (!saveConfigFile(paths->configFile(), target.record, context.messages(), context.log())) return kExitFile;
+    if (auto saved = labelStore.saveLabels(section, target.labels); !saved)
+        return context.fail(kExitFile, "cannot write " + paths->labelFile().string() + ": " + saved.error().message);
+    if (!options.apply) return kExitOk;
+
+    // --apply: what `qx17ctl apply` does, on the folder just written.
+    std::vector<std::string> args{"apply", "--config-dir", paths->settingsDir.string()};
+    if (options.simulate) args.push_back("--simulate");
+    if (options.sensor != 0) args.insert(args.end(), {"--sensor", std::to_string(options.sensor)});
+    if (options.dumpDevice) args.push_back("--dump-device");
+    if (options.common.debug) args.push_back("--debug");
+    return runCli(args, streams.out, streams.err);
+}
+
+}  // namespace
+
+void registerSetCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner) {
+    auto options = std::make_shared<SetOptions>();
+    auto* command = app.add_subcommand(
+        "set", "Edit settings by name (FIELD=VALUE ...), checked first, written atomically; --apply sends them");
+    addCommonOptions(*command, options->common);
+    command->add_option("assignments", options->assignments, "FIELD=VALUE, one or more")
+        ->required()
+        ->type_name("FIELD=VALUE");
+    command->add_flag("--apply", options->apply, "Send the result to the mouse afterwards, as apply does");
+    command->add_flag("--simulate", options->simulate, "With --apply: use the simulated mouse");
+    command->add_option("--sensor", options->sensor, "With --apply --simulate: sensor type of the simulated mouse")
+        ->check(CLI::Range(0, 255));
+    command->add_flag("--dump-device", options->dumpDevice,
+                      "With --apply --simulate: print the simulated mouse's memory as JSON afterwards");
+    command->footer(kSetGrammar);
+    command->callback([options, &streams, &runner] {
+        runner = [options, &streams] { return runSet(*options, streams); };
+    });
+}
+
+}  // namespace qx17::cli

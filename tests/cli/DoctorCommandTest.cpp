@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "cli/Cli.h"
+#include "cli/DoctorReport.h"
+#include "cli/DoctorSystem.h"
+#include "support/TempDir.h"
+
+namespace qx17 {
+namespace {
+
+namespace fs = std::filesystem;
+using cli::DoctorFacts;
+using cli::DoctorLevel;
+
+// A machine where everything is in order.
+DoctorFacts healthy() {
+    DoctorFacts facts;
+    facts.programVersion = "0.1.0";
+    facts.hidapiVersion = "0.13.1";
+    facts.system = "Linux 6.1";
+    facts.nodes = {{"/dev/hidraw3", "root", "root", 0600, true, true}};
+    facts.mouseAnswers = true;
+    facts.udevRules = {"/usr/lib/udev/rules.d/70-vortane-qx17.rules"};
+    facts.seat = "seat0";
+    facts.sessionBusProblem = std::nullopt;
+    facts.notificationArea = true;
+    facts.notificationService = true;
+    facts.settingsDir = "/home/u/.config/vortane";
+    facts.files = {{"config.bin", true, 1986, "whole", true, true}, {"str.ini", true, 90, "UTF-8", true, true},
+                   {"record.ini", false, 0, "", true, false}};
+    facts.skinsDir = "/usr/share/vortane/Skins";
+    facts.skins = {"Crimson", "Default"};
+    facts.chosenSkin = "Default";
+    return facts;
+}
+
+std::string problems(const std::vector<cli::DoctorLine>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        if (line.level == DoctorLevel::Problem) text += line.text + "\n";
+    return text;
+}
+
+struct DoctorCase {
+    const char* name;
+    void (*change)(DoctorFacts&);
+    bool allWell;
+    const char* expected;  // in a problem line, when not all is well
+};
+
+TEST(DoctorReport, SaysWhatIsWrongAndHowToFixIt) {
+    const std::vector<DoctorCase> cases{
+        {"healthy", [](DoctorFacts&) {}, true, ""},
+        {"no session bus is only a warning",
+         [](DoctorFacts& f) { f.sessionBusProblem = "no address"; }, true, ""},
+        {"no mouse", [](DoctorFacts& f) { f.nodes.clear(); f.mouseAnswers = false; }, false,
+         "no VORTANE QX17 (USB 04d9:a09f) is connected"},
+        {"no rule: the rule's exact line and where it goes",
+         [](DoctorFacts& f) {
+             f.nodes[0].canOpen = false;
+             f.udevRules.clear();
+         },
+         false,
+         "echo 'SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"04d9\", ATTRS{idProduct}==\"a09f\", TAG+=\"uaccess\"' | "
+         "sudo tee /etc/udev/rules.d/70-vortane-qx17.rules"},
+        {"rule but no seat: a group instead",
+         [](DoctorFacts& f) {
+             f.nodes[0].canOpen = false;
+             f.seat.clear();
+         },
+         false, "GROUP=\"plugdev\", MODE=\"0660\""},
+        {"rule and seat: the rule has not reached the node",
+         [](DoctorFacts& f) { f.nodes[0].canOpen = false; }, false,
+         "sudo udevadm trigger --subsystem-match=hidraw --action=change"},
+        {"node open but no answer",
+         [](DoctorFacts& f) {
+             f.mouseAnswers = false;
+             f.mouseProblem = "the mouse answered only unscrambled frames";
+         },
+         false, "the mouse does not answer: the mouse answered only unscrambled frames"},
+        {"damaged config.bin",
+         [](DoctorFacts& f) {
+             f.files[0].usable = false;
+             f.files[0].state = "not 1986 bytes";
+         },
+         false, "config.bin: 1986 bytes, not 1986 bytes"},
+        {"missing str.ini", [](DoctorFacts& f) { f.files[1].exists = false; }, false, "str.ini: missing"},
+        {"no skins", [](DoctorFacts& f) { f.skins.clear(); }, false, "no skins in /usr/share/vortane/Skins"},
+        {"settings folder cannot be set up",
+         [](DoctorFacts& f) { f.settingsProblem = "cannot create /home/u/.config/vortane"; }, false,
+         "settings folder: cannot create"},
+    };
+    for (const DoctorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DoctorFacts facts = healthy();
+        c.change(facts);
+        const auto lines = cli::doctorReport(facts);
+        EXPECT_EQ(cli::doctorAllWell(lines), c.allWell) << problems(lines);
+        if (!c.allWell) {
+            EXPECT_NE(problems(lines).find(c.expected), std::string::npos) << problems(lines);
+        }
+    }
+}
+
+struct CtlRun {
+    int status = -1;
+    std::string out, err;
+};
+
+CtlRun runCtl(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    CtlRun run;
+    run.status = cli::runCli(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+bool skinsBesideTests() {
+    std::error_code ec;
+    return fs::is_directory(fs::read_symlink("/proc/self/exe", ec).parent_path() / "Skins", ec);
+}
+
+TEST(DoctorCommand, WithoutTheMouseSaysSoAndFails) {
+    if (!cli::mouseHidrawNodes().empty()) GTEST_SKIP() << "a VORTANE QX17 is connected to this machine";
+    test::TempDir folder;
+    const CtlRun run = runCtl({"doctor", "--config-dir", folder.path().string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("FAIL  no VORTANE QX17 (USB 04d9:a09f) is connected"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("qx17ctl 0.1.0, hidapi "), std::string::npos);
+    EXPECT_NE(run.out.find("settings folder: " + folder.path().string()), std::string::npos);
+    EXPECT_NE(run.out.find("config.bin: 1986 bytes, whole"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("str.ini: "), std::string::npos);
+    EXPECT_NE(run.out.find("record.ini: missing (no macros yet)"), std::string::npos);
+}
+
+TEST(DoctorCommand, WithTheSimulatedMouseAllIsInOrder) {
+    test::TempDir folder;
+    const CtlRun run = runCtl({"doctor", "--simulate", "--config-dir", folder.path().string()});
+    EXPECT_NE(run.out.find("ok    the simulated mouse answers"), std::string::npos) << run.out;
+    if (!skinsBesideTests()) GTEST_SKIP() << "the skins are not built (no GUI build)";
+    EXPECT_NE(run.out.find("skins in "), std::string::npos);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("Everything the program needs is in order."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qx17

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+
+#include "cli/Cli.h"
+#include "common/AtomicFile.h"
+#include "settings/ConfigFile.h"
+#include "settings/SettingsRecord.h"
+#include "support/TempDir.h"
+
+namespace qx17 {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+struct CtlRun {
+    int status = -1;
+    std::string out, err;
+};
+
+CtlRun runCtl(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    CtlRun run;
+    run.status = cli::runCli(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+std::string exportOf(const fs::path& folder) {
+    const CtlRun run = runCtl({"export", "--config-dir", folder.string(), "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+}
+
+CtlRun importInto(const fs::path& folder, const fs::path& document) {
+    return runCtl({"import", "--config-dir", folder.string(), document.string()});
+}
+
+void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// The three files of a folder, to see that nothing was written.
+std::vector<Bytes> folderFiles(const fs::path& folder) {
+    std::vector<Bytes> files;
+    for (const char* name : {"config.bin", "str.ini", "record.ini"}) {
+        auto bytes = readWholeFile(folder / name);
+        files.push_back(bytes ? *bytes : Bytes{});
+    }
+    return files;
+}
+
+// A folder with every byte of the record random, labels in all four
+// languages (Cyrillic and Chinese too), a skin colour and macros whose
+// images were rebuilt, as "Confirm" leaves them.
+void fillRandomFolder(const fs::path& folder, unsigned seed) {
+    std::mt19937 random(seed);
+    Bytes config(kConfigFileSize);
+    for (auto& b : config) b = static_cast<std::uint8_t>(random());
+    ASSERT_TRUE(writeFileAtomically(folder / "config.bin", config));
+    std::string ini = "[Skins]\nLan=RUS\nPath=Crimson\nRColor=12\nGColor=200\nBColor=7\n";
+    const std::vector<std::string> words{"Огонь", "宏键", "Combo Key-Left Ctrl+A", "DPI +", "", "x=y;z"};
+    for (const char* section : {"Setting-EN", "Setting-CHS", "Setting-CHT", "Setting-RUS"}) {
+        ini += std::string("[") + section + "]\n";
+        for (int i = 1; i <= 12; ++i) ini += "Item" + std::to_string(i) + "=" + words[random() % words.size()] + "\n";
+        for (int i = 13; i <= 123; i += 10) ini += "Item" + std::to_string(i) + "=" + words[random() % words.size()] + "\n";
+    }
+    writeText(folder / "str.ini", ini);
+    std::string macros;
+    for (int m = 0; m < 14; ++m) {
+        const int lines = static_cast<int>(random() % 6);
+        macros += "[Macro " + std::to_string(m) + (m == 3 ? " Прыжок" : "") + "]\nMacroLoopTimes=" +
+                  std::to_string(random() % 70000) + "\nItemCount=" + std::to_string(lines) + "\n";
+        for (int i = 0; i < lines; ++i)
+            macros += "Item" + std::to_string(i) + "=" +
+                      (i % 2 ? std::to_string(random() % 3000) + " ms" : std::string(i % 4 ? "A   Up" : "Space   Dn")) +
+                      "\n";
+    }
+    writeText(folder / "record.ini", macros);
+    ASSERT_EQ(runCtl({"macro", "rebuild", "--config-dir", folder.string()}).status, 0);
+}
+
+TEST(ExportImport, RoundTripOfTheFactoryAndARandomConfigurationIsIdentical) {
+    for (unsigned seed : {0u, 1u, 2u}) {
+        SCOPED_TRACE(seed);
+        test::TempDir source, target;
+        if (seed == 0)
+            runCtl({"show", "--config-dir", source.path().string()});  // the factory folder
+        else
+            fillRandomFolder(source.path(), seed);
+
+        const std::string first = exportOf(source.path());
+        writeText(source / "export.json", first);
+        const CtlRun imported = importInto(target.path(), source / "export.json");
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        EXPECT_EQ(exportOf(target.path()), first);
+        EXPECT_EQ(*readWholeFile(target / "config.bin"), *readWholeFile(source / "config.bin"));
+    }
+}
+
+TEST(ExportImport, TheDocumentNamesEveryField) {
+    test::TempDir folder;
+    fillRandomFolder(folder.path(), 7);
+    const Json document = Json::parse(exportOf(folder.path()));
+    EXPECT_EQ(document["format"], "vortane-qx17-configuration");
+    EXPECT_EQ(document["version"], 1);
+    EXPECT_EQ(document["record"]["keyConfig1"].size(), 16u);
+    EXPECT_EQ(document["record"]["dpiStageColor"].size(), 4u);
+    EXPECT_EQ(document["record"]["macroImages"].size(), 12u);
+    EXPECT_EQ(document["language"], "RUS");
+    EXPECT_EQ(document["skin"], (Json{{"path", "Crimson"}, {"textColour", {{"red", 12}, {"green", 200}, {"blue", 7}}}}));
+    EXPECT_EQ(document["labels"]["CHT"].size(), 24u);
+    EXPECT_EQ(document["macros"].size(), 14u);
+    EXPECT_EQ(document["macros"][3]["name"], "Macro 3 Прыжок");
+}
+
+struct Damage {
+    std::string pointer;  // where the document is changed
+    Json value;           // the new value; null removes the member
+    std::string expected; // a line of stderr
+};
+
+TEST(ExportImport, ADamagedDocumentWritesNothingAndNamesEachErrorByPath) {
+    test::TempDir source, target;
+    fillRandomFolder(source.path(), 3);
+    runCtl({"show", "--config-dir", target.path().string()});
+    const Json good = Json::parse(exportOf(source.path()));
+    const std::vector<Bytes> before = folderFiles(target.path());
+
+    const std::string hex256(256, 'z');
+    const std::vector<Damage> cases{
+        {"/version", 2, "/version: version 2 is not supported"},
+        {"/format", "something-else", "/format: must be \"vortane-qx17-configuration\""},
+        {"/firstRunFlag", true, "/firstRunFlag: must be a whole number from 0 to 255"},
+        {"/record/dpiLevel/2", 256, "/record/dpiLevel/2: must be a whole number from 0 to 255"},
+        {"/record/dpiLevel", Json::array({1, 2, 3}), "/record/dpiLevel: must be a list of 4 numbers"},
+        {"/record/keyConfig2/comboKey1/11", -1, "/record/keyConfig2/comboKey1/11: must be a whole number"},
+        {"/record/keyConfig1/fireKeySpeed", 5, "/record/keyConfig1/fireKeySpeed: must be a list of 12 numbers"},
+        {"/record/dpiStageColor/1", Json::array({1, 2}), "/record/dpiStageColor/1: must be a list of 3 numbers"},
+        {"/record/ledMode", nullptr, "/record/ledMode: missing"},
+        {"/record/ledMode", 1.5, "/record/ledMode: must be a whole number"},
+        {"/record/colour", 1, "/record/colour: unknown field"},
+        {"/record/macroImages/3", hex256, "/record/macroImages/3: must be a text of 256 hexadecimal digits"},
+        {"/labels/RUS/Item13", "two\nlines", "/labels/RUS/Item13: must not contain line breaks"},
+        {"/labels/CHS/Item99", "x", "/labels/CHS/Item99: unknown field"},
+        {"/labels/EN", nullptr, "/labels/EN: missing"},
+        {"/skin/textColour/red", 300, "/skin/textColour/red: must be a whole number from 0 to 255"},
+        {"/macros/0/name", "[bad]", "/macros/0/name: must not contain [ or ]"},
+        {"/macros/1/name", "MACRO 0", "/macros/1/name: \"MACRO 0\" is there twice"},
+        {"/macros/2/lines", "A   Dn", "/macros/2/lines: must be a list of texts"},
+        {"/macros/0/loopCount", "3", "/macros/0/loopCount: must be a whole number"},
+    };
+    for (const Damage& damage : cases) {
+        SCOPED_TRACE(damage.pointer);
+        Json document = good;
+        const Json::json_pointer at(damage.pointer);
+        if (damage.value.is_null())
+            document[at.parent_pointer()].erase(at.back());
+        else
+            document[at] = damage.value;
+        writeText(source / "damaged.json", document.dump());
+        const CtlRun run = importInto(target.path(), source / "damaged.json");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(damage.expected), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("nothing was imported"), std::string::npos);
+    }
+
+    // Several problems at once are all named.
+    Json document = good;
+    document["record"]["reportRateCode"] = "fast";
+    document["labels"]["EN"]["Item1"] = 5;
+    writeText(source / "damaged.json", document.dump());
+    const CtlRun run = importInto(target.path(), source / "damaged.json");
+    EXPECT_NE(run.err.find("/record/reportRateCode: "), std::string::npos);
+    EXPECT_NE(run.err.find("/labels/EN/Item1: must be a text"), std::string::npos);
+
+    writeText(source / "damaged.json", good.dump().substr(0, 200));
+    EXPECT_NE(importInto(target.path(), source / "damaged.json").err.find("is not a JSON document"), std::string::npos);
+    EXPECT_EQ(importInto(target.path(), source / "missing.json").status, 2);
+
+    EXPECT_EQ(folderFiles(target.path()), before);
+}
+
+TEST(ExportImport, ImportRebuildsTheMacroImagesFromTheMacros) {
+    test::TempDir source, target;
+    fillRandomFolder(source.path(), 5);
+    const Json good = Json::parse(exportOf(source.path()));
+    Json blanked = good;
+    for (auto& image : blanked["record"]["macroImages"]) image = std::string(256, '0');
+    writeText(source / "blanked.json", blanked.dump());
+    ASSERT_EQ(importInto(target.path(), source / "blanked.json").status, 0);
+    // Fourteen macros: the first twelve fill every slot again.
+    EXPECT_EQ(Json::parse(exportOf(target.path()))["record"]["macroImages"], good["record"]["macroImages"]);
+}
+
+TEST(ExportImport, ExportRefusesADamagedConfigFile) {
+    test::TempDir folder;
+    runCtl({"show", "--config-dir", folder.path().string()});
+    fs::resize_file(folder / "config.bin", 1985);
+    const CtlRun run = runCtl({"export", "--config-dir", folder.path().string(), (folder / "out.json").string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("1985 bytes long, not 1986"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(folder / "out.json"));
+}
+
+}  // namespace
+}  // namespace qx17
