@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 std::string recordIni(std::size_t bytes, std::size_t linesPerMacro) {
     std::string text;
     for (int macro = 0; text.size() < bytes; ++macro) {
-        text += "[Macro" + std::to_string(macro) + "]\r\nMacroLoopTimes=1\r\nItemCount=" +
-                std::to_string(linesPerMacro) + "\r\n";
+        text += "[Macro" + std::to_string(macro) +
+                "]\r\nMacroLoopTimes=1\r\nItemCount=" + std::to_string(linesPerMacro) + "\r\n";
         for (std::size_t i = 0; i < linesPerMacro; ++i) {
             const char* line = i % 3 == 0 ? "A   Dn" : i % 3 == 1 ? "50 ms" : "A   Up";
             text += "Item" + std::to_string(i) + "=" + line + "\r\n";
@@ -52,7 +52,8 @@ private:
 
 // range(0): file size in bytes; range(1): lines per macro.
 void BM_ListAndRebuild(benchmark::State& state) {
-    const RecordIniFile file(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    const RecordIniFile file(static_cast<std::size_t>(state.range(0)),
+                             static_cast<std::size_t>(state.range(1)));
     const qx17::MacroStore store(file.path());
     qx17::SettingsRecord record = qx17::zeroRecord();
     for (auto _ : state) {

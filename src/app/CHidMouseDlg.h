@@ -119,6 +119,8 @@ private:
     void loadLanguage();
     void loadLabelsAndSkin();
     void loadPicture();
+    // Makes the named folder of the skins root the skin in use.
+    void useSkin(const QString& name);
     void reloadLabels();
     void writeDefaultLabels();
     // Makes the canvas exist; `cover` is the page background about to be drawn over it.

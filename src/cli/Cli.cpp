@@ -43,12 +43,12 @@ int checkOutput(std::ostream& out, std::ostream& err, int status) {
     out.flush();
     if (out) return status;
     const int cause = errno;
-    err << "qx17ctl: cannot write to standard output" << (cause != 0 ? std::string(": ") + std::strerror(cause) : "")
-        << "\n";
+    err << "qx17ctl: cannot write to standard output"
+        << (cause != 0 ? std::string(": ") + std::strerror(cause) : "") << "\n";
     return kExitFile;
 }
 
-} // namespace
+}  // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app{"qx17ctl - configure the VORTANE QX17 gaming mouse from the command line", "qx17ctl"};

@@ -67,8 +67,10 @@ int CliContext::loadRecord(const AppPaths& paths, SettingsState& state) {
     // An unusable file was reported (and moved aside when it could be); the
     // record holds the factory settings, as the program starts with then.
     case ConfigLoad::Damaged:
-    case ConfigLoad::Unreadable: return kExitOk;
-    case ConfigLoad::Missing: return kExitFile;  // the program's own message was printed
+    case ConfigLoad::Unreadable:
+        return kExitOk;
+    case ConfigLoad::Missing:
+        return kExitFile;  // the program's own message was printed
     }
     return kExitFile;
 }

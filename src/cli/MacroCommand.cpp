@@ -37,12 +37,12 @@ void reportIncomplete(const MacroRebuildReport& report, CliContext& context) {
                                  "Warning", MessageKind::Warning});
     }
     for (const auto& clamped : report.clampedDelays) {
-        context.messages().show({"macro \"" + clamped.name + "\" (slot " + std::to_string(clamped.slot + 1) +
-                                     "): " + std::to_string(clamped.count) + " delay" +
-                                     (clamped.count == 1 ? " is" : "s are") + " longer than the mouse holds and " +
-                                     (clamped.count == 1 ? "was" : "were") + " stored as " +
-                                     std::to_string(MacroImageBuilder::kLongestDelay) + " ms",
-                                 "Warning", MessageKind::Warning});
+        context.messages().show(
+            {"macro \"" + clamped.name + "\" (slot " + std::to_string(clamped.slot + 1) +
+                 "): " + std::to_string(clamped.count) + " delay" + (clamped.count == 1 ? " is" : "s are") +
+                 " longer than the mouse holds and " + (clamped.count == 1 ? "was" : "were") + " stored as " +
+                 std::to_string(MacroImageBuilder::kLongestDelay) + " ms",
+             "Warning", MessageKind::Warning});
     }
     for (const std::string& name : report.macrosWithoutSlot) {
         context.messages().show({"macro \"" + name + "\" has no slot: the mouse holds 12 macros", "Warning",

@@ -56,8 +56,9 @@ Result<Bytes> readWholeFile(const std::filesystem::path& path, std::size_t maxSi
         // A file that grows while it is read is held to the same limit.
         if (bytes.size() + static_cast<std::size_t>(n) > maxSize) {
             ::close(fd);
-            return Error{ErrorCode::BadFormat, path.string() + " is too large (more than " +
-                                                   std::to_string(maxSize) + " bytes)", 0};
+            return Error{ErrorCode::BadFormat,
+                         path.string() + " is too large (more than " + std::to_string(maxSize) + " bytes)",
+                         0};
         }
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
@@ -102,7 +103,7 @@ Result<std::filesystem::path> followLinks(const std::filesystem::path& path) {
     return Error{ErrorCode::Io, describe(path, "cannot follow the link", ELOOP), ELOOP};
 }
 
-} // namespace
+}  // namespace
 
 std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder) {
     std::size_t removed = 0;
@@ -112,7 +113,8 @@ std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder) {
     for (const auto& entry : it) {
         const std::string name = entry.path().filename().string();
         if (!isTemporaryName(name)) continue;
-        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        const int fd =
+            ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) continue;
         struct stat open {};
         struct stat named {};
@@ -120,8 +122,9 @@ std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder) {
         // (a save keeps its temporary file locked until it is renamed; the
         // lock goes with a killed process), and still the file of that name.
         const bool stale = ::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == ::geteuid() &&
-                           ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(entry.path().c_str(), &named) == 0 &&
-                           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+                           ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                           ::lstat(entry.path().c_str(), &named) == 0 && named.st_dev == open.st_dev &&
+                           named.st_ino == open.st_ino;
         if (stale && ::unlink(entry.path().c_str()) == 0) ++removed;
         ::close(fd);
     }
@@ -141,7 +144,8 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, const void* 
         const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return Error{ErrorCode::Io,
                      "cannot replace " + path.string() + ": " +
-                         (S_ISDIR(st.st_mode) ? std::string("it is a folder") : std::string("it is not a regular file")),
+                         (S_ISDIR(st.st_mode) ? std::string("it is a folder")
+                                              : std::string("it is not a regular file")),
                      err};
     }
 

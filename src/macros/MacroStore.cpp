@@ -99,9 +99,9 @@ std::vector<std::string> MacroStore::problems() const {
                                                     : "[" + std::string{utf16Prefix(stop->section, 40)} +
                                                           (utf16Length(stop->section) > 40 ? "...]" : "]");
     return {m_path.filename().string() + " holds a section that stops the macro list: " + shown + ". " +
-            (stop->unlisted == 1 ? std::string("It is") : "It and the " + std::to_string(stop->unlisted - 1) +
-                                                              (stop->unlisted == 2 ? " section" : " sections") +
-                                                              " after it are") +
+            (stop->unlisted == 1 ? std::string("It is")
+                                 : "It and the " + std::to_string(stop->unlisted - 1) +
+                                       (stop->unlisted == 2 ? " section" : " sections") + " after it are") +
             " not listed and get no slot."};
 }
 

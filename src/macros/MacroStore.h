@@ -69,8 +69,8 @@ public:
     // ("[]") or a name reaching past the walked part of the list. The
     // listing rule stays (the slots depend on it); the user is warned.
     struct ListingStop {
-        std::string section;    // the first section not listed
-        std::size_t unlisted;   // it and the sections after it
+        std::string section;   // the first section not listed
+        std::size_t unlisted;  // it and the sections after it
     };
     static std::optional<ListingStop> listingStop(const std::vector<std::string>& sectionNames);
 

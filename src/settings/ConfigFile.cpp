@@ -114,13 +114,16 @@ ConfigLoad loadConfigFile(const std::filesystem::path& path, SettingsState& stat
         if (!aside) {
             messages.show({what + " and could not be moved aside (" + aside.error().message +
                                "). The factory settings are used.",
-                           {}, MessageKind::Warning});
+                           {},
+                           MessageKind::Warning});
             return ConfigLoad::Unreadable;
         }
         auto seeded = writeFileAtomically(path, configFileBytes(state.record, state.firstRunFlag));
-        messages.show({what + ". It was moved to " + aside->string() + " and the factory settings are used" +
-                           (seeded ? "." : " (a new config.bin could not be written: " + seeded.error().message + ")."),
-                       {}, MessageKind::Warning});
+        messages.show(
+            {what + ". It was moved to " + aside->string() + " and the factory settings are used" +
+                 (seeded ? "." : " (a new config.bin could not be written: " + seeded.error().message + ")."),
+             {},
+             MessageKind::Warning});
         return ConfigLoad::Damaged;
     }
     state.firstRunFlag = bytes[0];
@@ -142,9 +145,10 @@ bool saveConfigFile(const std::filesystem::path& path, const SettingsRecord& rec
         const int code = written.error().systemError != 0 ? written.error().systemError : EIO;
         // The established text first, then which file and why, in words.
         std::string reason = written.error().message;
-        if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-        messages.show(Message{DebugLog::formatText(kSaveFailedFormat, code) + reason + ".", kSaveFailedCaption,
-                              MessageKind::Error});
+        if (!reason.empty())
+            reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+        messages.show(Message{DebugLog::formatText(kSaveFailedFormat, code) + reason + ".",
+                              kSaveFailedCaption, MessageKind::Error});
         return false;
     }
     log.tracef("Data num:%d BYTE -%d BYTE\n Struct size:%d BYTE", 1, static_cast<int>(kSettingsRecordSize),

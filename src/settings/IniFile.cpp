@@ -221,8 +221,8 @@ std::string oneLine(std::string_view s) {
 // double quotes (which the reading strips, here and on Windows alike).
 std::string storedForm(const std::string& value) {
     const bool blankAtEnds = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                        value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     return blankAtEnds || quoted ? '"' + value + '"' : value;
 }
 
@@ -244,7 +244,9 @@ struct IniFile::Impl {
         if (!lookupIndex.valid()) lookupIndex.build(lines);
         return lookupIndex;
     }
-    std::optional<std::size_t> findSection(std::string_view section) const { return lineIndex().section(section); }
+    std::optional<std::size_t> findSection(std::string_view section) const {
+        return lineIndex().section(section);
+    }
     std::optional<std::size_t> findKey(std::size_t header, std::string_view key) const {
         return lineIndex().key(header, key);
     }
@@ -256,7 +258,8 @@ struct IniFile::Impl {
         return valueOf(lines[*found]);
     }
     void erase(std::size_t from, std::size_t to) {
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.begin() + static_cast<std::ptrdiff_t>(to));
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from),
+                    lines.begin() + static_cast<std::ptrdiff_t>(to));
         lookupIndex.invalidate();
     }
 
@@ -440,7 +443,8 @@ std::vector<std::string> IniFile::sectionNames() const {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     for (const Line& line : m_impl->lines) {
-        if (line.kind == LineKind::Section && seen.insert(lowered(line.name)).second) names.push_back(line.name);
+        if (line.kind == LineKind::Section && seen.insert(lowered(line.name)).second)
+            names.push_back(line.name);
     }
     return names;
 }

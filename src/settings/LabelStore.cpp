@@ -27,7 +27,8 @@ void writeSkinValues(IniFile& ini, const SkinValues& skin) {
 }
 
 std::string labelFileProblemText(const Error& problem) {
-    return problem.message + ": the button labels, language and skin are not read from it; the defaults are used.";
+    return problem.message +
+           ": the button labels, language and skin are not read from it; the defaults are used.";
 }
 
 IniFile LabelStore::read(std::optional<Error>* problem) const {
@@ -39,7 +40,8 @@ IniFile LabelStore::read(std::optional<Error>* problem) const {
 
 std::string LabelStore::languageCode() const { return readLanguageCode(read()); }
 
-std::optional<Error> LabelStore::load(std::string_view languageSection, Labels& labels, SkinValues& skin) const {
+std::optional<Error> LabelStore::load(std::string_view languageSection, Labels& labels,
+                                      SkinValues& skin) const {
     std::optional<Error> problem;
     const IniFile ini = read(&problem);
     labels = readLabels(ini, languageSection);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <streambuf>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli/Cli.h"
 #include "settings/FactorySettings.h"
@@ -61,6 +62,17 @@ TEST_F(SeededFolder, AMacroListThatStopsEarlyIsWarnedAbout) {
     }
 }
 
+// Files the tool creates as root in a user's folder would belong to root.
+TEST_F(SeededFolder, RunningAsRootInSomeoneElsesFolderIsWarnedAbout) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run as root";
+    ASSERT_EQ(::chown(dir.path().c_str(), 65534, 65534), 0);
+    const CtlRun r = run({"show", "--config-dir", folder()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Warning: running as root: files created in " + folder() + " will belong to root"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST(CliUsage, UnknownCommandsAndSensorTypesAreNamed) {
     const struct {
         std::vector<std::string> args;
@@ -87,7 +99,8 @@ protected:
 TEST_F(SeededFolder, AFailedWriteToStandardOutputIsAnError) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"show", "--json", "--config-dir", folder()},
-          std::vector<std::string>{"macro", "images", "--config-dir", folder()}, std::vector<std::string>{"--help"}}) {
+          std::vector<std::string>{"macro", "images", "--config-dir", folder()},
+          std::vector<std::string>{"--help"}}) {
         FailingBuffer buffer;
         std::ostream out(&buffer);
         std::ostringstream err;
@@ -97,8 +110,8 @@ TEST_F(SeededFolder, AFailedWriteToStandardOutputIsAnError) {
 }
 
 TEST_F(SeededFolder, TheBuiltToolFailsOnAFullDisk) {
-    const std::string command =
-        std::string(QX17CTL_PATH) + " show --json --config-dir '" + folder() + "' > /dev/full 2> '" + folder() + "/err'";
+    const std::string command = std::string(QX17CTL_PATH) + " show --json --config-dir '" + folder() +
+                                "' > /dev/full 2> '" + folder() + "/err'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);

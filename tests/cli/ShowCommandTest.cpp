@@ -101,8 +101,8 @@ TEST(ShowCommand, WrongSizeFilesAreMovedAsideAndTheFactorySettingsShown) {
         const json j = json::parse(run.out);
         EXPECT_EQ(j["reportRateCode"], factory.reportRateCode);
         EXPECT_EQ(j["firstRunFlag"], 0);
-        EXPECT_EQ(j["dpiStageColor"][3], json({factory.dpiStageColor[9], factory.dpiStageColor[10],
-                                              factory.dpiStageColor[11]}));
+        EXPECT_EQ(j["dpiStageColor"][3],
+                  json({factory.dpiStageColor[9], factory.dpiStageColor[10], factory.dpiStageColor[11]}));
         EXPECT_EQ(std::filesystem::file_size(dir / "config.bin.damaged"), size);
     }
 }

@@ -76,7 +76,7 @@ TEST(WriteFileAtomically, WritesThroughLinksToTheRealFileAndKeepsItsMode) {
     fs::create_directories(dir / "real");
     ASSERT_TRUE(writeFileAtomically(dir / "real" / "str.ini", std::string("old")));
     ::chmod((dir / "real" / "str.ini").c_str(), 0640);
-    fs::create_symlink("real/str.ini", dir / "str.ini");             // relative
+    fs::create_symlink("real/str.ini", dir / "str.ini");            // relative
     fs::create_symlink(dir / "str.ini", dir / "link-to-link.ini");  // absolute, two hops
 
     ASSERT_TRUE(writeFileAtomically(dir / "link-to-link.ini", std::string("new")));
@@ -138,5 +138,5 @@ TEST(StaleTemporaryFiles, AreRemovedAtStartAndBeforeASaveButNotWhileASaveHoldsTh
     EXPECT_EQ(files, 2u);  // config.bin and notes.tmp-x
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -62,10 +62,13 @@ TEST(ConfigFile, UnusableFileIsMovedAsideAndTheFactorySettingsAreUsed) {
         const char* said;
     };
     const std::vector<Case> cases{
-        {"empty", [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, Bytes{})); }, "0 bytes instead of 1986"},
-        {"one short", [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, randomBytes(kConfigFileSize - 1, 1))); },
+        {"empty", [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, Bytes{})); },
+         "0 bytes instead of 1986"},
+        {"one short",
+         [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, randomBytes(kConfigFileSize - 1, 1))); },
          "1985 bytes"},
-        {"1,000 bytes", [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, randomBytes(1000, 2))); }, "1000 bytes"},
+        {"1,000 bytes", [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, randomBytes(1000, 2))); },
+         "1000 bytes"},
         {"folder", [](const auto& p) { std::filesystem::create_directories(p / "inside"); }, "is a folder"},
         {"link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
          "not a regular file"},

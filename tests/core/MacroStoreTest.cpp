@@ -162,7 +162,8 @@ TEST_F(MacroStoreTest, ASectionThatStopsTheListIsNamed) {
     } cases[] = {
         {"fine", macroSection("A", "1", {}) + macroSection("B", "1", {}), ""},
         {"empty first", "[]\r\n" + macroSection("A", "1", {}) + macroSection("B", "1", {}),
-         "stops the macro list: [] (a section without a name). It and the 2 sections after it are not listed"},
+         "stops the macro list: [] (a section without a name). It and the 2 sections after it are not "
+         "listed"},
         {"empty later", macroSection("A", "1", {}) + "[]\r\n" + macroSection("B", "1", {}),
          "[] (a section without a name). It and the 1 section after it"},
         {"too long", macroSection(std::string(300, 'L'), "1", {}),
