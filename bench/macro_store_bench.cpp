@@ -71,7 +71,7 @@ BENCHMARK(BM_ListAndRebuild)
     ->Args({2 << 20, 100000})
     ->Unit(benchmark::kMillisecond);
 // ... and very many short sections.
-BENCHMARK(BM_ListAndRebuild)->Args({256 << 10, 1})->Args({2 << 20, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAndRebuild)->Args({256 << 10, 1})->Args({2 << 20, 1})->Args({8 << 20, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
