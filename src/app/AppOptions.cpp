@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "device/DpiTable.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -34,8 +36,9 @@ Result<AppOptions> parseAppOptions(int argc, const char* const* argv) {
             if (!text) return text.error();
             int sensor = -1;
             const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), sensor);
-            if (ec != std::errc() || end != text->data() + text->size() || sensor < 0 || sensor > 255)
-                return makeError(ErrorCode::Usage, "--sensor needs a number from 0 to 255");
+            if (ec != std::errc() || end != text->data() + text->size() || sensor < 0 ||
+                sensor > kHighestSensorType)
+                return makeError(ErrorCode::Usage, "--sensor needs a number from 0 to 3");
             options.sensorType = sensor;
         } else if (arg == "--config-dir") {
             auto text = value(arg);

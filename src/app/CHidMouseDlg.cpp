@@ -6,7 +6,9 @@
 #include "buttons/ButtonLabels.h"
 #include "device/Notice.h"
 #include "device/SettingsDownload.h"
+#include "macros/MacroStore.h"
 #include "settings/ConfigFile.h"
+#include "settings/SkinName.h"
 #include "ui/SkinFolders.h"
 #include "ui/qt/AdvancedPage.h"
 #include "ui/qt/BasicPage.h"
@@ -20,7 +22,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QElapsedTimer>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -162,6 +163,10 @@ void CHidMouseDlg::adoptStartingLink(std::unique_ptr<HeldLinkListener> listener,
 
 void CHidMouseDlg::loadSettings() {
     loadConfigFile(m_context.configDir / kConfigFileName, m_settings, m_context.messages, m_context.log);
+    // A record.ini that cannot be read, or whose macro list stops early, is
+    // said once at start; the macro page would only show fewer macros.
+    for (const std::string& problem : MacroStore(m_context.configDir / "record.ini").problems())
+        m_context.messages.show({problem, "Warning", MessageKind::Warning});
     // Cancel returns to the state loaded here until the first OK or Apply.
     m_settings.takeSnapshot();
 }
@@ -180,23 +185,40 @@ void CHidMouseDlg::loadLanguage() {
 
 void CHidMouseDlg::loadLabelsAndSkin() {
     SkinValues skin;
-    m_labelStore.load(m_style.texts->languageSection, m_labels, skin);
-    m_skinName = QString::fromStdString(skin.path);
-    // A configuration without a skin choice, with a "Path" that is no plain
-    // folder name, or naming a skin that is gone, uses the skin that comes
-    // with the program.
-    std::filesystem::path folder = findSkinFolder(skinFolders(), skin.path);
-    if (folder.empty()) {
-        m_skinName = QStringLiteral("Default");
-        folder = findSkinFolder(skinFolders(), "Default");
+    if (const auto problem = m_labelStore.load(m_style.texts->languageSection, m_labels, skin))
+        m_context.messages.show({labelFileProblemText(*problem), {}, MessageKind::Warning});
+    // A configuration without a skin choice uses the skin that comes with the
+    // program; so does one whose choice is not a plain folder name, which
+    // could otherwise point anywhere on the disk.
+    if (skin.path.empty()) {
+        useSkin(qs(kDefaultSkinName));
+    } else if (!isPlainSkinName(skin.path)) {
+        m_context.messages.show(
+            {QStringLiteral("The skin \"%1\" chosen in str.ini is not the name of a folder in %2. "
+                            "The Default skin is used instead.")
+                 .arg(QString::fromStdString(skin.path), QString::fromStdString(m_context.skinsRoot.string()))
+                 .toStdString(),
+             {},
+             MessageKind::Warning});
+        useSkin(qs(kDefaultSkinName));
+    } else {
+        useSkin(QString::fromStdString(skin.path));
     }
-    if (folder.empty()) folder = m_context.skinsRoot / m_skinName.toStdString();
-    m_style.images.setSkinDir(QString::fromStdString(folder.string()));
     // Without any colour stored the skin keeps its default text colour
     // instead of black, which would not show on a dark skin.
     if (!skin.red.empty() || !skin.green.empty() || !skin.blue.empty())
         m_style.textColor =
             QColor(colourComponent(skin.red), colourComponent(skin.green), colourComponent(skin.blue));
+}
+
+void CHidMouseDlg::useSkin(const QString& name) {
+    m_skinName = name;
+    // The user's own skins come first, then those beside the program, then
+    // the installed ones; a name found nowhere still names a folder of the
+    // skins root, so the missing background is reported against it.
+    std::filesystem::path folder = findSkinFolder(skinFolders(), name.toStdString());
+    if (folder.empty()) folder = m_context.skinsRoot / name.toStdString();
+    m_style.images.setSkinDir(QString::fromStdString(folder.string()));
 }
 
 void CHidMouseDlg::reloadLabels() {
@@ -223,8 +245,25 @@ void CHidMouseDlg::loadPicture() {
     // The window takes the size of the skin's background. The picture itself
     // is decoded when first needed: when a page is drawn over all of it at
     // once, it is never needed at all.
-    QImageReader reader(m_style.images.pathOf(QStringLiteral("/main.png")));
-    m_canvasSize = reader.size();
+    // A skin whose background is missing, broken or absurdly large gives way
+    // to the Default skin; the user is told which and why.
+    QString problem;
+    m_canvasSize = skinImageSize(m_style.images.pathOf(QStringLiteral("/main.png")), &problem);
+    if (!m_canvasSize.isValid() && m_skinName != qs(kDefaultSkinName)) {
+        m_context.messages.show(
+            {QStringLiteral("The skin \"%1\" cannot be used: %2. The Default skin is used instead.")
+                 .arg(m_skinName, problem)
+                 .toStdString(),
+             {},
+             MessageKind::Warning});
+        useSkin(qs(kDefaultSkinName));
+        m_canvasSize = skinImageSize(m_style.images.pathOf(QStringLiteral("/main.png")), &problem);
+    }
+    if (!m_canvasSize.isValid())
+        m_context.messages.show(
+            {QStringLiteral("The Default skin cannot be used: %1.").arg(problem).toStdString(),
+             {},
+             MessageKind::Error});
     m_context.log.tracef("skin %s, background %dx%d\n", qPrintable(m_style.images.skinDir()), m_canvasSize.width(),
                          m_canvasSize.height());
     setFixedSize(std::max(1, m_canvasSize.width()), std::max(1, m_canvasSize.height()));

@@ -144,6 +144,8 @@ private:
     void loadPicture();
     // The first page's images decode on another thread from here on.
     void prefetchFirstPageImages();
+    // Makes the named folder of the skins root the skin in use.
+    void useSkin(const QString& name);
     void reloadLabels();
     void writeDefaultLabels();
     // Makes the canvas exist; `cover` is the page background about to be drawn over it.

@@ -9,9 +9,11 @@ namespace qx17 {
 
 class SingleInstanceLock {
 public:
-    // $XDG_RUNTIME_DIR/KR64_QX17Mutex, or a per-user file in /tmp when the
-    // session has no runtime folder (or names one that does not exist).
-    static std::filesystem::path defaultPath();
+    // $XDG_RUNTIME_DIR/KR64_QX17Mutex. Without a runtime folder of this
+    // user: KR64_QX17Mutex in a folder of this user only, tempRoot/vortane-UID
+    // (created 0700), or ~/.cache/vortane when another user took that name
+    // first. Empty when there is no such folder at all.
+    static std::filesystem::path defaultPath(const std::filesystem::path& tempRoot = "/tmp");
 
     explicit SingleInstanceLock(const std::filesystem::path& path = defaultPath());
     ~SingleInstanceLock();
@@ -19,7 +21,8 @@ public:
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
     // False when another copy holds the lock. A lock file that cannot be
-    // created at all does not keep the program from running.
+    // created at all, or that belongs to another user, does not keep the
+    // program from running.
     bool acquired() const { return m_acquired; }
 
 private:

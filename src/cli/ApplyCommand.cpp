@@ -11,6 +11,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "device/DpiTable.h"
 #include "common/Sleeper.h"
 #include "device/Protocol.h"
 #include "device/SettingsDownload.h"
@@ -176,8 +177,8 @@ void registerApplyCommand(CLI::App& app, CliStreams& streams, CommandRunner& run
     auto* command = app.add_subcommand("apply", "Send every setting of config.bin to the mouse, then save");
     addCommonOptions(*command, options->common);
     command->add_flag("--simulate", options->simulate, "Use a simulated mouse instead of the real one");
-    command->add_option("--sensor", options->sensor, "Sensor type of the simulated mouse (default 0)")
-        ->check(CLI::Range(0, 255));
+    command->add_option("--sensor", options->sensor, "Sensor type of the simulated mouse, 0..3 (default 0)")
+        ->check(CLI::Range(0, kHighestSensorType));
     command->add_flag("--trace", options->trace, "Print every exchange with the mouse, one per line");
     command->add_flag("--wire", options->wire,
                       "With --trace: also show command frames as they cross the wire");

@@ -4,6 +4,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qx17::cli {
 
 namespace {
@@ -45,6 +48,14 @@ std::optional<AppPaths> CliContext::openSettingsFolder() {
         return std::nullopt;
     }
     log().tracef("settings folder: %s", paths->settingsDir.c_str());
+    // Rewritten files keep their owner, but a file made new (a damaged
+    // config.bin's replacement, a first record.ini) would belong to root in
+    // the user's own folder, where the program then cannot replace it.
+    struct stat folder {};
+    if (::geteuid() == 0 && ::stat(paths->settingsDir.c_str(), &folder) == 0 && folder.st_uid != 0)
+        m_messages.show({"running as root: files created in " + paths->settingsDir.string() +
+                             " will belong to root, not to the folder's owner",
+                         "Warning", MessageKind::Warning});
     return *paths;
 }
 
@@ -53,9 +64,13 @@ int CliContext::loadRecord(const AppPaths& paths, SettingsState& state) {
     state.takeSnapshot();
     switch (outcome) {
     case ConfigLoad::Loaded:
-    case ConfigLoad::WrongSize: return kExitOk;
-    case ConfigLoad::Missing: return kExitFile;  // the program's own message was printed
-    case ConfigLoad::Unreadable: return fail(kExitFile, "cannot read " + paths.configFile().string());
+    // An unusable file was reported (and moved aside when it could be); the
+    // record holds the factory settings, as the program starts with then.
+    case ConfigLoad::Damaged:
+    case ConfigLoad::Unreadable:
+        return kExitOk;
+    case ConfigLoad::Missing:
+        return kExitFile;  // the program's own message was printed
     }
     return kExitFile;
 }

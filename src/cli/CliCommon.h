@@ -69,8 +69,9 @@ public:
     std::optional<AppPaths> openSettingsFolder();
 
     // Loads config.bin as the program does at start and takes the snapshot.
-    // kExitOk, also for a file of the wrong size (ignored, the record stays
-    // zero); kExitFile after one line on stderr when it is missing or unreadable.
+    // kExitOk, also for an unusable file (reported on stderr, moved aside; the
+    // record holds the factory settings); kExitFile after the program's own
+    // message when it is missing, so nothing is sent that was not loaded.
     int loadRecord(const AppPaths& paths, SettingsState& state);
 
     // Prints "qx17ctl: message" and returns status.

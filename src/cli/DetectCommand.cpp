@@ -3,6 +3,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "device/DpiTable.h"
 #include "common/Sleeper.h"
 #include "device/DeviceBackends.h"
 #include "device/MouseLink.h"
@@ -98,8 +99,8 @@ void registerDetectCommand(CLI::App& app, CliStreams& streams, CommandRunner& ru
         "detect", "Look for the mouse: hidraw nodes, report lengths, scrambled mode, sensor type (exit 3: absent)");
     addCommonOptions(*command, options->common);
     command->add_flag("--simulate", options->simulate, "Use the simulated mouse instead of the real one");
-    command->add_option("--sensor", options->sensor, "Sensor type of the simulated mouse (default 0)")
-        ->check(CLI::Range(0, 255));
+    command->add_option("--sensor", options->sensor, "Sensor type of the simulated mouse, 0..3 (default 0)")
+        ->check(CLI::Range(0, kHighestSensorType));
     command->callback([options, &streams, &runner] {
         runner = [options, &streams] { return runDetect(*options, streams); };
     });

@@ -36,6 +36,14 @@ void reportIncomplete(const MacroRebuildReport& report, CliContext& context) {
                                      std::to_string(overflow.droppedEntries) + " events were left out",
                                  "Warning", MessageKind::Warning});
     }
+    for (const auto& clamped : report.clampedDelays) {
+        context.messages().show(
+            {"macro \"" + clamped.name + "\" (slot " + std::to_string(clamped.slot + 1) +
+                 "): " + std::to_string(clamped.count) + " delay" + (clamped.count == 1 ? " is" : "s are") +
+                 " longer than the mouse holds and " + (clamped.count == 1 ? "was" : "were") + " stored as " +
+                 std::to_string(MacroImageBuilder::kLongestDelay) + " ms",
+             "Warning", MessageKind::Warning});
+    }
     for (const std::string& name : report.macrosWithoutSlot) {
         context.messages().show({"macro \"" + name + "\" has no slot: the mouse holds 12 macros", "Warning",
                                  MessageKind::Warning});
@@ -63,10 +71,17 @@ void printSlotsAsJson(const SettingsRecord& record, std::ostream& out) {
     out << slots.dump() << '\n';
 }
 
+// Warns about a record.ini that cannot be read or whose list stops early.
+void reportProblems(const MacroStore& store, CliContext& context) {
+    for (const std::string& problem : store.problems())
+        context.messages().show({problem, "Warning", MessageKind::Warning});
+}
+
 int runList(const MacroOptions& options, CliStreams& streams) {
     CliContext context(options.common, streams);
     auto paths = context.openSettingsFolder();
     if (!paths) return kExitFile;
+    reportProblems(MacroStore{paths->macroFile()}, context);
     for (const std::string& name : MacroStore{paths->macroFile()}.listMacros()) streams.out << name << '\n';
     return kExitOk;
 }
@@ -76,6 +91,7 @@ int runShow(const MacroOptions& options, CliStreams& streams) {
     auto paths = context.openSettingsFolder();
     if (!paths) return kExitFile;
     const MacroStore store{paths->macroFile()};
+    reportProblems(store, context);
     const std::vector<std::string> names = store.listMacros();
     const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
         return sameMacroName(name, options.name);
@@ -99,7 +115,9 @@ int runShow(const MacroOptions& options, CliStreams& streams) {
 int rebuildInto(CliContext& context, const AppPaths& paths, SettingsState& state,
                 MacroRebuildReport& report) {
     if (int status = context.loadRecord(paths, state); status != kExitOk) return status;
-    report = MacroImageBuilder::rebuildAll(MacroStore{paths.macroFile()}, state.record);
+    const MacroStore store{paths.macroFile()};
+    reportProblems(store, context);
+    report = MacroImageBuilder::rebuildAll(store, state.record);
     reportIncomplete(report, context);
     return kExitOk;
 }

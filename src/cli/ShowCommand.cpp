@@ -235,7 +235,8 @@ int runShow(const ShowOptions& options, CliStreams& streams) {
     shown.languageCode = labels.languageCode();
     shown.languageSection = std::string(uiTexts(languageFromCode(shown.languageCode)).languageSection);
     SkinValues skin;
-    labels.load(shown.languageSection, shown.labels, skin);
+    if (const auto problem = labels.load(shown.languageSection, shown.labels, skin))
+        context.messages().show({labelFileProblemText(*problem), "Warning", MessageKind::Warning});
 
     if (options.json)
         streams.out << toJson(shown).dump(2) << "\n";

@@ -5,6 +5,7 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "device/DpiTable.h"
 #include "common/Sleeper.h"
 #include "device/DeviceBackends.h"
 #include "device/MouseLink.h"
@@ -198,8 +199,8 @@ void registerWatchCommand(CLI::App& app, CliStreams& streams, CommandRunner& run
     addCommonOptions(*command, options->common);
     command->add_flag("--simulate", options->simulate,
                       "Play a short script on the simulated mouse (switches, unplug, replug) and end");
-    command->add_option("--sensor", options->sensor, "Sensor type of the simulated mouse (default 0)")
-        ->check(CLI::Range(0, 255));
+    command->add_option("--sensor", options->sensor, "Sensor type of the simulated mouse, 0..3 (default 0)")
+        ->check(CLI::Range(0, kHighestSensorType));
     command->callback([options, &streams, &runner] {
         runner = [options, &streams] { return runWatch(*options, streams); };
     });

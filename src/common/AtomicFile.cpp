@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,13 +16,33 @@ std::string describe(const std::filesystem::path& path, const char* what, int er
 }
 } // namespace
 
-Result<Bytes> readWholeFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+Result<Bytes> readWholeFile(const std::filesystem::path& path, std::size_t maxSize) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer. It changes
+    // nothing for the regular files that are read below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
         return Error{err == ENOENT ? ErrorCode::NotFound : ErrorCode::Io, describe(path, "cannot open", err), err};
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return Error{ErrorCode::Io, describe(path, "cannot read", err), err};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Error{ErrorCode::BadFormat, path.string() + " is not a regular file", 0};
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
+        ::close(fd);
+        return Error{ErrorCode::BadFormat,
+                     path.string() + " is too large (" + std::to_string(st.st_size) + " bytes, at most " +
+                         std::to_string(maxSize) + ")",
+                     0};
+    }
     Bytes bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -31,23 +53,125 @@ Result<Bytes> readWholeFile(const std::filesystem::path& path) {
             return Error{ErrorCode::Io, describe(path, "cannot read", err), err};
         }
         if (n == 0) break;
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() + static_cast<std::size_t>(n) > maxSize) {
+            ::close(fd);
+            return Error{ErrorCode::BadFormat,
+                         path.string() + " is too large (more than " + std::to_string(maxSize) + " bytes)",
+                         0};
+        }
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     ::close(fd);
     return bytes;
 }
 
+namespace {
+
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempRandomLength = 6;  // the XXXXXX of mkstemp
+
+bool isTemporaryName(std::string_view name) {
+    const std::size_t mark = name.size() >= kTempMark.size() + kTempRandomLength + 1
+                                 ? name.size() - kTempMark.size() - kTempRandomLength
+                                 : std::string_view::npos;
+    if (mark == std::string_view::npos || name.substr(mark, kTempMark.size()) != kTempMark) return false;
+    for (const char c : name.substr(mark + kTempMark.size())) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+// The file a path finally names, following symbolic links (also to a file
+// that does not exist yet), so a save replaces the real file and not the link.
+Result<std::filesystem::path> followLinks(const std::filesystem::path& path) {
+    std::filesystem::path current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0) {
+            if (errno == ENOENT) return current;
+            const int err = errno;
+            return Error{ErrorCode::Io, describe(path, "cannot look at", err), err};
+        }
+        if (!S_ISLNK(st.st_mode)) return current;
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::read_symlink(current, ec);
+        if (ec) return Error{ErrorCode::Io, describe(path, "cannot follow the link", ec.value()), ec.value()};
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return Error{ErrorCode::Io, describe(path, "cannot follow the link", ELOOP), ELOOP};
+}
+
+}  // namespace
+
+std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (!isTemporaryName(name)) continue;
+        const int fd =
+            ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat open {};
+        struct stat named {};
+        // Ours only: a regular file of this user that no save holds locked
+        // (a save keeps its temporary file locked until it is renamed; the
+        // lock goes with a killed process), and still the file of that name.
+        const bool stale = ::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == ::geteuid() &&
+                           ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                           ::lstat(entry.path().c_str(), &named) == 0 && named.st_dev == open.st_dev &&
+                           named.st_ino == open.st_ino;
+        if (stale && ::unlink(entry.path().c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
 Result<void> writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size) {
+    // Through a symbolic link the real file is replaced, in its own folder,
+    // and the link stays a link.
+    auto resolved = followLinks(path);
+    if (!resolved) return resolved.error();
+    const std::filesystem::path& target = *resolved;
+
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return Error{ErrorCode::Io,
+                     "cannot replace " + path.string() + ": " +
+                         (S_ISDIR(st.st_mode) ? std::string("it is a folder")
+                                              : std::string("it is not a regular file")),
+                     err};
+    }
+
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    removeStaleTemporaryFiles(folder);
+
     // The temporary file sits beside the target so the rename stays on one file system.
-    std::string temp = path.string() + ".tmp-XXXXXX";
+    std::string temp = target.string() + std::string(kTempMark) + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         const int err = errno;
         return Error{ErrorCode::Io, describe(path, "cannot create a temporary file for", err), err};
     }
-    // Keep the permissions of the file we replace; new files get the usual 0644.
-    struct stat st {};
-    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    // Held until the rename, so a cleanup never takes a save in progress for stale.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    // The replacement keeps the owner and permissions of the file it
+    // replaces (the owner only where we may give it away, as root), but is
+    // never writable by everyone; a new file gets the usual 0644.
+    mode_t mode = 0644;
+    if (exists) {
+        mode = st.st_mode & 0777 & ~static_cast<mode_t>(S_IWOTH);
+        // Where neither is allowed, someone else's file that we may write becomes ours.
+        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(fd, st.st_uid, st.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    }
+    ::fchmod(fd, mode);
 
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     std::size_t written = 0;
@@ -62,16 +186,20 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, const void* 
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fsync(fd) != 0) {
         const int err = errno;
+        ::close(fd);
         ::unlink(temp.c_str());
         return Error{ErrorCode::Io, describe(path, "cannot flush", err), err};
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int err = errno;
+        ::close(fd);
         ::unlink(temp.c_str());
         return Error{ErrorCode::Io, describe(path, "cannot replace", err), err};
     }
+    // The data was flushed before the rename, so closing cannot lose any.
+    ::close(fd);
     return {};
 }
 

@@ -7,6 +7,9 @@
 
 namespace qx17 {
 
+// Sensor types 0..kHighestSensorType have a table (and can be simulated).
+inline constexpr int kHighestSensorType = 3;
+
 // The table of a sensor type; empty for a sensor type we have no table for.
 std::span<const std::uint8_t> dpiTable(std::uint8_t sensorType);
 

@@ -29,6 +29,11 @@ std::string incompleteRebuildText(const MacroRebuildReport& report) {
         text += "The macro \"" + overflow.name + "\" is too long for the mouse: its last " +
                 std::to_string(overflow.droppedEntries) + " events were left out.\n";
     }
+    for (const auto& clamped : report.clampedDelays) {
+        text += "The macro \"" + clamped.name + "\" has " + std::to_string(clamped.count) +
+                (clamped.count == 1 ? " delay" : " delays") + " longer than the mouse can hold: stored as " +
+                std::to_string(MacroImageBuilder::kLongestDelay) + " ms.\n";
+    }
     if (!report.macrosWithoutSlot.empty()) {
         text += "The mouse holds 12 macros; these were left out:";
         for (const std::string& name : report.macrosWithoutSlot) text += " \"" + name + "\"";

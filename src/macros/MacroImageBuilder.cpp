@@ -23,7 +23,7 @@ MacroImage slotImage(SettingsRecord& record, std::size_t slot) {
 MacroEntry MacroImageBuilder::encodeEntry(bool release, std::uint8_t keyCode, std::int32_t delayMs) {
     // A negative delay (only a hand-edited file has one) would spill into the
     // release flag; it means no delay.
-    const std::int32_t d = std::max(delayMs, 0);
+    const std::int32_t d = std::clamp(delayMs, 0, kLongestDelay);
     const std::uint8_t flag = release ? kReleaseFlag : 0;
     MacroEntry entry;
     if (d <= kLongestShortDelay) {
@@ -43,8 +43,10 @@ std::uint16_t MacroImageBuilder::loopCountOfText(std::string_view loopText) {
 }
 
 std::size_t MacroImageBuilder::buildImage(std::string_view loopText, std::int32_t itemCount,
-                                          const std::vector<std::string>& lines, MacroImage image) {
+                                          const std::vector<std::string>& lines, MacroImage image,
+                                          std::size_t* clampedDelays) {
     std::fill(image.begin(), image.end(), std::uint8_t{0});
+    if (clampedDelays) *clampedDelays = 0;
     if (itemCount == 0) return 0;  // a macro without lines: all zero, loop count included
 
     const std::uint16_t loop = loopCountOfText(loopText);
@@ -65,6 +67,7 @@ std::size_t MacroImageBuilder::buildImage(std::string_view loopText, std::int32_
                 [](const std::string& line) { return parseEventLine(line).kind != LineEvent::None; }));
         }
         std::copy_n(entry.bytes.begin(), entry.size, image.begin() + static_cast<std::ptrdiff_t>(pos));
+        if (clampedDelays && delay > kLongestDelay) ++*clampedDelays;
         pos += entry.size;
     }
     return 0;
@@ -81,9 +84,11 @@ MacroRebuildReport MacroImageBuilder::rebuildAll(const MacroStore& store, Settin
             report.macrosWithoutSlot.push_back(macro.name);
             continue;
         }
+        std::size_t clamped = 0;
         const std::size_t dropped =
-            buildImage(macro.loopText, macro.itemCount, macro.lines, slotImage(record, k));
+            buildImage(macro.loopText, macro.itemCount, macro.lines, slotImage(record, k), &clamped);
         if (dropped > 0) report.overflows.push_back({k, macro.name, dropped});
+        if (clamped > 0) report.clampedDelays.push_back({k, macro.name, clamped});
         ++report.slotsBuilt;
     }
     return report;

@@ -32,18 +32,27 @@ struct MacroRebuildReport {
         std::string name;
         std::size_t droppedEntries;
     };
+    struct ClampedDelays {
+        std::size_t slot;
+        std::string name;
+        std::size_t count;  // delays longer than an entry holds, stored as the longest
+    };
     bool fileFound = false;
     std::size_t slotsBuilt = 0;                  // macros that got a slot (at most 12)
     std::vector<std::string> macrosWithoutSlot;  // listed macros after the twelfth
     std::vector<Overflow> overflows;             // slots whose entries did not all fit
+    std::vector<ClampedDelays> clampedDelays;    // slots with delays cut to kLongestDelay
 
-    bool complete() const { return macrosWithoutSlot.empty() && overflows.empty(); }
+    bool complete() const { return macrosWithoutSlot.empty() && overflows.empty() && clampedDelays.empty(); }
 };
 
 class MacroImageBuilder {
 public:
     static constexpr std::size_t kEventAreaStart = 2;
     static constexpr int kLongestShortDelay = 1270;
+    // The long form holds d % 100 and d / 100 in one byte each: 255 * 100 + 99.
+    // A longer delay is stored as this one rather than wrapping round to a short one.
+    static constexpr int kLongestDelay = 25599;
 
     // Rebuilds slot k from the k-th macro of record.ini, for the first twelve
     // macros. Slots after the last macro keep their contents; with no file
@@ -52,11 +61,14 @@ public:
     static MacroRebuildReport rebuildAll(const MacroStore& store, SettingsRecord& record);
 
     // Builds one image; returns how many event entries were left out because
-    // the event area was full.
+    // the event area was full. `clampedDelays`, when given, receives how many
+    // delays were longer than kLongestDelay.
     static std::size_t buildImage(std::string_view loopText, std::int32_t itemCount,
-                                  const std::vector<std::string>& lines, MacroImage image);
+                                  const std::vector<std::string>& lines, MacroImage image,
+                                  std::size_t* clampedDelays = nullptr);
 
-    // The entry of a press or release with the delay after it.
+    // The entry of a press or release with the delay after it; a delay above
+    // kLongestDelay is stored as kLongestDelay.
     static MacroEntry encodeEntry(bool release, std::uint8_t keyCode, std::int32_t delayMs);
 
     // The loop count a stored "MacroLoopTimes" text stands for: 1..65535, else 1.

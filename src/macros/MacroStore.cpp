@@ -82,6 +82,29 @@ std::vector<std::string> MacroStore::walkSectionList(const std::vector<std::stri
     return names;
 }
 
+std::optional<MacroStore::ListingStop> MacroStore::listingStop(const std::vector<std::string>& sectionNames) {
+    const std::size_t listed = walkSectionList(sectionNames).size();
+    if (listed >= sectionNames.size()) return std::nullopt;
+    return ListingStop{sectionNames[listed], sectionNames.size() - listed};
+}
+
+std::vector<std::string> MacroStore::problems() const {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(m_path, ec))) return {};
+    auto ini = load();
+    if (!ini) return {ini.error().message + ": no macros are read from it."};
+    const auto stop = listingStop(ini->sectionNames());
+    if (!stop) return {};
+    const std::string shown = stop->section.empty() ? "[] (a section without a name)"
+                                                    : "[" + std::string{utf16Prefix(stop->section, 40)} +
+                                                          (utf16Length(stop->section) > 40 ? "...]" : "]");
+    return {m_path.filename().string() + " holds a section that stops the macro list: " + shown + ". " +
+            (stop->unlisted == 1 ? std::string("It is")
+                                 : "It and the " + std::to_string(stop->unlisted - 1) +
+                                       (stop->unlisted == 2 ? " section" : " sections") + " after it are") +
+            " not listed and get no slot."};
+}
+
 std::vector<std::string> MacroStore::listMacros() const {
     if (!fileExists()) return {};
     auto ini = load();

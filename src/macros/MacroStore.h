@@ -65,6 +65,20 @@ public:
     Result<void> writeLoopCount(std::string_view name, std::int32_t value);
     Result<void> deleteMacro(std::string_view name);
 
+    // A section at which the listing stops while more follow: an empty name
+    // ("[]") or a name reaching past the walked part of the list. The
+    // listing rule stays (the slots depend on it); the user is warned.
+    struct ListingStop {
+        std::string section;   // the first section not listed
+        std::size_t unlisted;  // it and the sections after it
+    };
+    static std::optional<ListingStop> listingStop(const std::vector<std::string>& sectionNames);
+
+    // What is wrong with the file, for a warning: it cannot be read (not a
+    // regular file, too large, no permission), or a section stops the list.
+    // Empty when all is well or the file does not exist.
+    std::vector<std::string> problems() const;
+
     // The walk over the section-name list, on the same layout the list has
     // in its fixed buffer: each name followed by a zero, then one more zero,
     // positions counted in 16-bit characters. Exposed for tests and for the

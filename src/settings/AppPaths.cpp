@@ -60,6 +60,7 @@ Result<AppPaths> resolveAppPaths(const PathInputs& inputs) {
     } else if (!inputs.executableDir.empty() && fs::is_regular_file(inputs.executableDir / "config.bin", ec)) {
         paths.settingsDir = inputs.executableDir;
         paths.portable = true;
+        removeStaleTemporaryFiles(paths.settingsDir);
         return paths;
     } else if (fs::path(inputs.xdgConfigHome).is_absolute()) {
         // Relative values are to be ignored, as the base directory rules say.
@@ -75,6 +76,7 @@ Result<AppPaths> resolveAppPaths(const PathInputs& inputs) {
     if (isEmptyOrMissing(paths.settingsDir)) {
         if (auto seeded = seed(paths.settingsDir); !seeded) return seeded.error();
     }
+    removeStaleTemporaryFiles(paths.settingsDir);
     return paths;
 }
 

@@ -38,7 +38,8 @@ struct PathInputs {
 // the installed data folder.
 PathInputs currentPathInputs(std::optional<std::filesystem::path> configDirOverride = std::nullopt);
 
-// Picks the folders, creating and seeding the settings folder when needed.
+// Picks the folders, creating and seeding the settings folder when needed,
+// and removes the temporary files saves killed halfway left in it.
 // Fails when no folder can be found or the chosen one cannot be set up.
 Result<AppPaths> resolveAppPaths(const PathInputs& inputs);
 

@@ -3,6 +3,8 @@
 #include "common/AtomicFile.h"
 #include "settings/TextEncoding.h"
 
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace qx17 {
@@ -36,14 +38,6 @@ std::string_view trim(std::string_view s) {
 }
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Names compare like the profile functions do for the ASCII names this program uses.
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
-}
 
 void classify(Line& line) {
     const std::string& t = line.text;
@@ -93,32 +87,65 @@ std::string valueOf(const Line& line) {
     return std::string(v);
 }
 
-std::optional<std::size_t> findSection(const std::vector<Line>& lines, std::string_view section) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == LineKind::Section && sameName(lines[i].name, section)) return i;
-    return std::nullopt;
-}
-
 std::size_t sectionEnd(const std::vector<Line>& lines, std::size_t header) {
     std::size_t i = header + 1;
     while (i < lines.size() && lines[i].kind != LineKind::Section) ++i;
     return i;
 }
 
-std::optional<std::size_t> findKey(const std::vector<Line>& lines, std::size_t header, std::string_view key) {
-    const std::size_t end = sectionEnd(lines, header);
-    for (std::size_t i = header + 1; i < end; ++i)
-        if (lines[i].kind == LineKind::Key && sameName(lines[i].name, key)) return i;
-    return std::nullopt;
+// Names compare like the profile functions do for the ASCII names this
+// program uses: without regard to the case of ASCII letters.
+std::string lowered(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = lowerAscii(c);
+    return out;
 }
 
-std::optional<std::string> lookup(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
-    const auto header = findSection(lines, section);
-    if (!header) return std::nullopt;
-    const auto index = findKey(lines, *header, key);
-    if (!index) return std::nullopt;
-    return valueOf(lines[*index]);
-}
+// Where the lines' sections and keys are, so a lookup does not walk the
+// file: reading every key of a large file stays linear. Built on the first
+// lookup after a change.
+class LineIndex {
+public:
+    void build(const std::vector<Line>& lines) {
+        m_sections.clear();
+        m_keys.clear();
+        bool firstOfItsName = false;
+        std::size_t header = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line& line = lines[i];
+            if (line.kind == LineKind::Section) {
+                header = i;
+                // The first of duplicate sections wins; the keys of later ones are never found.
+                firstOfItsName = m_sections.emplace(lowered(line.name), i).second;
+            } else if (line.kind == LineKind::Key && firstOfItsName) {
+                m_keys.emplace(keyOf(header, line.name), i);  // the first of duplicate keys wins
+            }
+        }
+        m_valid = true;
+    }
+    bool valid() const { return m_valid; }
+    void invalidate() { m_valid = false; }
+
+    std::optional<std::size_t> section(std::string_view name) const {
+        const auto it = m_sections.find(lowered(name));
+        if (it == m_sections.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<std::size_t> key(std::size_t header, std::string_view name) const {
+        const auto it = m_keys.find(keyOf(header, name));
+        if (it == m_keys.end()) return std::nullopt;
+        return it->second;
+    }
+
+private:
+    static std::string keyOf(std::size_t header, std::string_view name) {
+        return std::to_string(header) + '\n' + lowered(name);
+    }
+
+    bool m_valid = false;
+    std::unordered_map<std::string, std::size_t> m_sections;
+    std::unordered_map<std::string, std::size_t> m_keys;
+};
 
 // Splits a byte-oriented file (UTF-8 or a legacy code page, where the byte
 // 0x0A only ever means a line feed) into lines.
@@ -143,7 +170,7 @@ std::vector<Line> splitBytes(std::string_view bytes) {
     return lines;
 }
 
-// The same for UTF-16LE, on 16-bit units; an odd last byte is dropped.
+// The same for UTF-16LE, on 16-bit units (an even number of bytes).
 std::vector<Line> splitUtf16(std::string_view bytes) {
     std::vector<Line> lines;
     const std::size_t units = bytes.size() / 2;
@@ -189,6 +216,16 @@ std::string oneLine(std::string_view s) {
     return out;
 }
 
+// A value as it goes into the file so that it reads back the same: one that
+// begins or ends with a blank, or is itself enclosed in quotes, is put in
+// double quotes (which the reading strips, here and on Windows alike).
+std::string storedForm(const std::string& value) {
+    const bool blankAtEnds = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    return blankAtEnds || quoted ? '"' + value + '"' : value;
+}
+
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 
@@ -196,10 +233,35 @@ constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 
 struct IniFile::Impl {
     std::vector<Line> lines;
+    mutable LineIndex lookupIndex;
     IniEncoding encoding = IniEncoding::Utf8;
     bool utf8Bom = false;
     std::string newline = "\r\n";  // what new lines end with: the file's own habit
+    std::string oddTail;           // a UTF-16 file's odd last byte, written back as found
     std::filesystem::path path;
+
+    const LineIndex& lineIndex() const {
+        if (!lookupIndex.valid()) lookupIndex.build(lines);
+        return lookupIndex;
+    }
+    std::optional<std::size_t> findSection(std::string_view section) const {
+        return lineIndex().section(section);
+    }
+    std::optional<std::size_t> findKey(std::size_t header, std::string_view key) const {
+        return lineIndex().key(header, key);
+    }
+    std::optional<std::string> lookup(std::string_view section, std::string_view key) const {
+        const auto header = findSection(section);
+        if (!header) return std::nullopt;
+        const auto found = findKey(*header, key);
+        if (!found) return std::nullopt;
+        return valueOf(lines[*found]);
+    }
+    void erase(std::size_t from, std::size_t to) {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from),
+                    lines.begin() + static_cast<std::ptrdiff_t>(to));
+        lookupIndex.invalidate();
+    }
 
     std::string encode(std::string_view utf8) const {
         switch (encoding) {
@@ -233,6 +295,7 @@ struct IniFile::Impl {
         line.text = std::move(text);
         line.dirty = true;
         classify(line);
+        lookupIndex.invalidate();
     }
 
     void insertLine(std::size_t index, std::string text) {
@@ -243,6 +306,7 @@ struct IniFile::Impl {
         line.eol = newline;
         classify(line);
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), std::move(line));
+        lookupIndex.invalidate();
     }
 };
 
@@ -264,7 +328,13 @@ IniFile IniFile::parse(const std::string& fileBytes, IniEncoding legacyDefault) 
     std::string_view bytes(fileBytes);
     if (bytes.starts_with(kUtf16LeBom)) {
         impl.encoding = IniEncoding::Utf16Le;
-        impl.lines = splitUtf16(bytes.substr(kUtf16LeBom.size()));
+        std::string_view units = bytes.substr(kUtf16LeBom.size());
+        // An odd last byte is no character, but it is the file's: kept for the rewrite.
+        if (units.size() % 2 != 0) {
+            impl.oddTail = std::string(units.substr(units.size() - 1));
+            units.remove_suffix(1);
+        }
+        impl.lines = splitUtf16(units);
     } else {
         if (bytes.starts_with(kUtf8Bom)) {
             impl.utf8Bom = true;
@@ -278,13 +348,14 @@ IniFile IniFile::parse(const std::string& fileBytes, IniEncoding legacyDefault) 
         if (!impl.utf8Bom && !isValidUtf8(bytes)) {
             // Legacy ANSI: the names this program looks for are ASCII, so the
             // raw lines already tell which language, hence which code page.
-            const auto language = lookup(impl.lines, "Skins", "Lan");
+            const auto language = impl.lookup("Skins", "Lan");
             impl.encoding = language ? legacyEncodingForLanguage(*language) : legacyDefault;
             if (!isLegacy(impl.encoding)) impl.encoding = IniEncoding::Windows1252;
             for (Line& line : impl.lines) line.text = legacyToUtf8(line.original, codePageOf(impl.encoding));
         }
     }
     for (Line& line : impl.lines) classify(line);
+    impl.lookupIndex.invalidate();
     for (const Line& line : impl.lines) {
         if (!line.eol.empty()) {
             impl.newline = line.eol;
@@ -307,7 +378,7 @@ Result<IniFile> IniFile::load(const std::filesystem::path& path, IniEncoding leg
 }
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
-    return lookup(m_impl->lines, section, key);
+    return m_impl->lookup(section, key);
 }
 
 std::string IniFile::read(std::string_view section, std::string_view key, std::string_view fallback) const {
@@ -321,16 +392,18 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     const std::string keyName = oneLine(key);
     const std::string text = oneLine(value);
 
-    const auto header = findSection(impl.lines, sectionName);
+    const auto header = impl.findSection(sectionName);
     if (!header) {
         impl.insertLine(impl.lines.size(), "[" + sectionName + "]");
-        impl.insertLine(impl.lines.size(), keyName + "=" + text);
+        impl.insertLine(impl.lines.size(), keyName + "=" + storedForm(text));
         return;
     }
-    if (const auto index = findKey(impl.lines, *header, keyName)) {
+    if (const auto index = impl.findKey(*header, keyName)) {
         const Line& line = impl.lines[*index];
-        if (valueOf(line) == text && line.text.size() == line.valueEnd) return;
-        impl.setText(*index, line.text.substr(0, line.valueStart) + text);
+        // A value that reads the same already is left as written, quotes and
+        // trailing blanks included.
+        if (valueOf(line) == text) return;
+        impl.setText(*index, line.text.substr(0, line.valueStart) + storedForm(text));
         return;
     }
     // After the last line of the section that is not blank, so blank lines
@@ -339,30 +412,28 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     const std::size_t end = sectionEnd(impl.lines, *header);
     for (std::size_t i = *header + 1; i < end; ++i)
         if (impl.lines[i].kind != LineKind::Blank) insertAt = i + 1;
-    impl.insertLine(insertAt, keyName + "=" + text);
+    impl.insertLine(insertAt, keyName + "=" + storedForm(text));
 }
 
 bool IniFile::removeKey(std::string_view section, std::string_view key) {
-    auto& lines = m_impl->lines;
-    const auto header = findSection(lines, section);
+    Impl& impl = *m_impl;
+    const auto header = impl.findSection(section);
     if (!header) return false;
     // Every copy of the key goes, so a duplicate further down cannot
     // reappear as the value once the first is deleted.
     bool removed = false;
-    while (const auto index = findKey(lines, *header, key)) {
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*index));
+    while (const auto index = impl.findKey(*header, key)) {
+        impl.erase(*index, *index + 1);
         removed = true;
     }
     return removed;
 }
 
 bool IniFile::removeSection(std::string_view section) {
-    auto& lines = m_impl->lines;
+    Impl& impl = *m_impl;
     bool removed = false;
-    while (const auto header = findSection(lines, section)) {
-        const std::size_t end = sectionEnd(lines, *header);
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*header),
-                    lines.begin() + static_cast<std::ptrdiff_t>(end));
+    while (const auto header = impl.findSection(section)) {
+        impl.erase(*header, sectionEnd(impl.lines, *header));
         removed = true;
     }
     return removed;
@@ -370,11 +441,10 @@ bool IniFile::removeSection(std::string_view section) {
 
 std::vector<std::string> IniFile::sectionNames() const {
     std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
     for (const Line& line : m_impl->lines) {
-        if (line.kind != LineKind::Section) continue;
-        bool seen = false;
-        for (const auto& name : names) seen = seen || sameName(name, line.name);
-        if (!seen) names.push_back(line.name);
+        if (line.kind == LineKind::Section && seen.insert(lowered(line.name)).second)
+            names.push_back(line.name);
     }
     return names;
 }
@@ -382,14 +452,13 @@ std::vector<std::string> IniFile::sectionNames() const {
 std::vector<std::string> IniFile::keyNames(std::string_view section) const {
     std::vector<std::string> names;
     const auto& lines = m_impl->lines;
-    const auto header = findSection(lines, section);
+    const auto header = m_impl->findSection(section);
     if (!header) return names;
+    std::unordered_set<std::string> seen;
     const std::size_t end = sectionEnd(lines, *header);
     for (std::size_t i = *header + 1; i < end; ++i) {
-        if (lines[i].kind != LineKind::Key) continue;
-        bool seen = false;
-        for (const auto& name : names) seen = seen || sameName(name, lines[i].name);
-        if (!seen) names.push_back(lines[i].name);
+        if (lines[i].kind == LineKind::Key && seen.insert(lowered(lines[i].name)).second)
+            names.push_back(lines[i].name);
     }
     return names;
 }
@@ -407,6 +476,7 @@ std::string IniFile::serialize() const {
         out += line.dirty ? impl.encode(line.text) : line.original;
         out += impl.encode(line.eol);
     }
+    if (impl.encoding == IniEncoding::Utf16Le) out += impl.oddTail;
     return out;
 }
 

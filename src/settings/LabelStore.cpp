@@ -26,17 +26,27 @@ void writeSkinValues(IniFile& ini, const SkinValues& skin) {
     ini.write(kSkinsSection, "Path", skin.path);
 }
 
-IniFile LabelStore::read() const {
+std::string labelFileProblemText(const Error& problem) {
+    return problem.message +
+           ": the button labels, language and skin are not read from it; the defaults are used.";
+}
+
+IniFile LabelStore::read(std::optional<Error>* problem) const {
     auto ini = IniFile::load(m_file);
-    return ini ? std::move(*ini) : IniFile();
+    if (ini) return std::move(*ini);
+    if (problem) *problem = ini.error();
+    return IniFile();
 }
 
 std::string LabelStore::languageCode() const { return readLanguageCode(read()); }
 
-void LabelStore::load(std::string_view languageSection, Labels& labels, SkinValues& skin) const {
-    const IniFile ini = read();
+std::optional<Error> LabelStore::load(std::string_view languageSection, Labels& labels,
+                                      SkinValues& skin) const {
+    std::optional<Error> problem;
+    const IniFile ini = read(&problem);
     labels = readLabels(ini, languageSection);
     skin = readSkinValues(ini);
+    return problem;
 }
 
 Result<void> LabelStore::saveLabels(std::string_view languageSection, const Labels& labels) const {

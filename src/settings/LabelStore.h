@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,10 @@ SkinValues readSkinValues(const IniFile& ini);
 void writeLabels(IniFile& ini, std::string_view languageSection, const Labels& labels);
 void writeSkinValues(IniFile& ini, const SkinValues& skin);
 
+// What the user is told when str.ini could not be read: the reason, and that
+// the defaults stand in for it.
+std::string labelFileProblemText(const Error& problem);
+
 // str.ini on disk. Every save re-reads the file first, so edits made to other
 // sections in the meantime are kept.
 class LabelStore {
@@ -59,13 +64,16 @@ public:
 
     // "Skins"/"Lan"; empty when the key or the file is missing or unreadable.
     std::string languageCode() const;
-    // The 24 labels of the section, then the skin values.
-    void load(std::string_view languageSection, Labels& labels, SkinValues& skin) const;
+    // The 24 labels of the section, then the skin values. A file that cannot
+    // be read (not a regular file, too large, no permission) gives empty
+    // labels and skin values, and the reason is returned so the caller can
+    // tell the user; a missing file is no problem.
+    std::optional<Error> load(std::string_view languageSection, Labels& labels, SkinValues& skin) const;
     Result<void> saveLabels(std::string_view languageSection, const Labels& labels) const;
     Result<void> saveSkinValues(const SkinValues& skin) const;
 
 private:
-    IniFile read() const;
+    IniFile read(std::optional<Error>* problem = nullptr) const;
     std::filesystem::path m_file;
 };
 

@@ -60,16 +60,6 @@ SkinFolderInputs currentSkinFolderInputs() {
     return inputs;
 }
 
-bool isPlainSkinName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
-    // The name is stored as one str.ini value: a line break would split it,
-    // and blanks around it would not survive being read back.
-    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
-    if (std::any_of(name.begin(), name.end(), control)) return false;
-    return name.front() != ' ' && name.back() != ' ';
-}
-
 std::vector<SkinEntry> listSkins(const std::vector<fs::path>& folders) {
     std::vector<SkinEntry> skins;
     for (const fs::path& folder : folders) {

@@ -5,6 +5,8 @@
 // root), then "Skins" beside the executable, then the installed data folder.
 // A name found in more than one folder is the first folder's skin.
 
+#include "settings/SkinName.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,12 +27,6 @@ std::vector<std::filesystem::path> skinSearchFolders(const SkinFolderInputs& inp
 
 // The inputs of this process (its executable, the environment, the data folder).
 SkinFolderInputs currentSkinFolderInputs();
-
-// True when `name` can only name a folder directly inside a skins folder:
-// not empty, not "." or "..", no path separator, no NUL, not absolute; and
-// fit to be stored as a str.ini value: no control character, no blank at
-// either end. Anything else (a stored "Path" such as "../../etc") names no skin.
-bool isPlainSkinName(std::string_view name);
 
 struct SkinEntry {
     std::string name;

@@ -8,6 +8,7 @@
 
 #include "buttons/ButtonCodes.h"
 #include "cli/Cli.h"
+#include "settings/FactorySettings.h"
 #include "settings/SettingsRecord.h"
 #include "support/TempDir.h"
 
@@ -185,6 +186,28 @@ TEST_F(ApplyFixture, DumpDeviceShowsEverySettingAsTheMouseStoresIt) {
     ASSERT_EQ(bytes.size(), kConfigFileSize);
     EXPECT_EQ(bytes[0], 1);
     EXPECT_TRUE(std::equal(bytes.begin() + 1, bytes.end(), reinterpret_cast<const char*>(record.bytes())));
+}
+
+// A damaged config.bin used to leave the record zero, and apply then sent
+// "every button Left Click, every DPI stage off" to the mouse.
+TEST_F(ApplyFixture, DamagedConfigIsKeptAsideAndTheMouseGetsTheFactorySettings) {
+    std::ofstream(dir / "config.bin", std::ios::binary | std::ios::trunc) << std::string(1000, '\x5A');
+    const CtlRun run = apply({"--dump-device"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("1000 bytes instead of 1986"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("config.bin.damaged"), std::string::npos) << run.err;
+    EXPECT_EQ(std::filesystem::file_size(dir / "config.bin.damaged"), 1000u);
+
+    const SettingsRecord factory = factoryRecord();
+    const auto j = nlohmann::ordered_json::parse(run.lines.back());
+    EXPECT_EQ(j["reportRateCode"], factory.reportRateCode);
+    const auto matrices = buildKeyMatrices(factory);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(j["keyMatrices"][i], nlohmann::json(matrices[i])) << i;
+
+    std::ifstream file(dir / "config.bin", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), kConfigFileSize);
+    EXPECT_TRUE(std::equal(bytes.begin() + 1, bytes.end(), reinterpret_cast<const char*>(factory.bytes())));
 }
 
 TEST_F(ApplyFixture, TheLabelsOfTheInterfaceLanguageAreSavedBackUnchanged) {

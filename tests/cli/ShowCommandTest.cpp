@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "common/AtomicFile.h"
+#include "settings/FactorySettings.h"
 #include "settings/TextEncoding.h"
 #include "support/TempDir.h"
 
@@ -84,7 +85,9 @@ TEST(ShowCommand, JsonReportsEveryFieldOfAnArbitraryFile) {
     EXPECT_EQ(j["labels"].size(), 24u);
 }
 
-TEST(ShowCommand, WrongSizeFilesLeaveTheRecordZero) {
+// A file of the wrong size used to show (and later send) an all-zero record.
+TEST(ShowCommand, WrongSizeFilesAreMovedAsideAndTheFactorySettingsShown) {
+    const SettingsRecord factory = factoryRecord();
     for (std::size_t size : {1985u, 1987u}) {
         test::TempDir dir;
         Bytes file = randomConfig(static_cast<unsigned>(size));
@@ -92,12 +95,15 @@ TEST(ShowCommand, WrongSizeFilesLeaveTheRecordZero) {
         ASSERT_TRUE(writeFileAtomically(dir / "config.bin", file));
         const CliRun run = qx17ctl({"show", "--config-dir", dir.path().string(), "--json"});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "");  // ignored without a message
+        EXPECT_NE(run.err.find("config.bin is damaged (" + std::to_string(size) + " bytes instead of 1986)"),
+                  std::string::npos)
+            << run.err;
         const json j = json::parse(run.out);
-        EXPECT_EQ(j["reportRateCode"], 0);
+        EXPECT_EQ(j["reportRateCode"], factory.reportRateCode);
         EXPECT_EQ(j["firstRunFlag"], 0);
-        EXPECT_EQ(j["keyConfig1"]["functionKind"], json(std::vector<int>(12, 0)));
-        EXPECT_EQ(j["dpiStageColor"][3], json({0, 0, 0}));
+        EXPECT_EQ(j["dpiStageColor"][3],
+                  json({factory.dpiStageColor[9], factory.dpiStageColor[10], factory.dpiStageColor[11]}));
+        EXPECT_EQ(std::filesystem::file_size(dir / "config.bin.damaged"), size);
     }
 }
 

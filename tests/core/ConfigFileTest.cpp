@@ -1,4 +1,5 @@
 #include "settings/ConfigFile.h"
+#include "settings/FactorySettings.h"
 
 #include "support/RecordingDebugLog.h"
 #include "support/RecordingMessageSink.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,18 +52,99 @@ TEST(ConfigFile, LoadThenSaveGivesTheSameBytesWithFlagOne) {
                                                    "Data num:1 BYTE -1985 BYTE\n Struct size:1985 BYTE"}));
 }
 
-TEST(ConfigFile, WrongSizeIsIgnoredSilently) {
+// An unusable config.bin must not become an all-zero record that the next
+// save would send to the mouse: factory settings, the file kept aside as
+// config.bin.damaged, a factory file in its place, one message.
+TEST(ConfigFile, UnusableFileIsMovedAsideAndTheFactorySettingsAreUsed) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* said;
+    };
+    const std::vector<Case> cases{
+        {"empty", [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, Bytes{})); },
+         "0 bytes instead of 1986"},
+        {"one short",
+         [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, randomBytes(kConfigFileSize - 1, 1))); },
+         "1985 bytes"},
+        {"1,000 bytes", [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, randomBytes(1000, 2))); },
+         "1000 bytes"},
+        {"folder", [](const auto& p) { std::filesystem::create_directories(p / "inside"); }, "is a folder"},
+        {"link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const auto path = dir / "config.bin";
+        c.make(path);
+        SettingsState state;
+        state.firstRunFlag = 1;
+        test::RecordingMessageSink messages;
+        EXPECT_EQ(loadConfigFile(path, state, messages), ConfigLoad::Damaged);
+        EXPECT_EQ(state.record, factoryRecord());
+        EXPECT_EQ(state.firstRunFlag, 0);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].text.find(c.said), std::string::npos) << messages.messages[0].text;
+        EXPECT_NE(messages.messages[0].text.find("config.bin.damaged"), std::string::npos);
+        // The old entry is kept as it was; a factory file is ready for the next save.
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / "config.bin.damaged", ec)));
+        EXPECT_EQ(fileBytes(path), factoryConfigFile());
+
+        // A second start loads the factory file without a word.
+        SettingsState again;
+        test::RecordingMessageSink quiet;
+        EXPECT_EQ(loadConfigFile(path, again, quiet), ConfigLoad::Loaded);
+        EXPECT_TRUE(quiet.messages.empty());
+    }
+}
+
+TEST(ConfigFile, AnOlderDamagedCopyIsNeverReplaced) {
     test::TempDir dir;
     const auto path = dir / "config.bin";
-    for (std::size_t size : {std::size_t{0}, kConfigFileSize - 1, kConfigFileSize + 1, std::size_t{100000}}) {
-        ASSERT_TRUE(writeFileAtomically(path, randomBytes(size, static_cast<unsigned>(size))));
-        SettingsState state;
-        test::RecordingMessageSink messages;
-        EXPECT_EQ(loadConfigFile(path, state, messages), ConfigLoad::WrongSize) << size;
-        EXPECT_EQ(state.record, zeroRecord()) << size;
-        EXPECT_EQ(state.firstRunFlag, 0) << size;
-        EXPECT_TRUE(messages.messages.empty()) << size;
-    }
+    ASSERT_TRUE(writeFileAtomically(dir / "config.bin.damaged", std::string("first")));
+    ASSERT_TRUE(writeFileAtomically(path, std::string("second")));
+    SettingsState state;
+    test::RecordingMessageSink messages;
+    EXPECT_EQ(loadConfigFile(path, state, messages), ConfigLoad::Damaged);
+    EXPECT_EQ(fileBytes(dir / "config.bin.damaged"), Bytes({'f', 'i', 'r', 's', 't'}));
+    EXPECT_EQ(fileBytes(dir / "config.bin.damaged-2"), Bytes({'s', 'e', 'c', 'o', 'n', 'd'}));
+}
+
+TEST(ConfigFile, UnreadableFileIsMovedAsideToo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    test::TempDir dir;
+    const auto path = dir / "config.bin";
+    const Bytes old = randomBytes(kConfigFileSize, 5);
+    ASSERT_TRUE(writeFileAtomically(path, old));
+    ::chmod(path.c_str(), 0);
+    SettingsState state;
+    test::RecordingMessageSink messages;
+    EXPECT_EQ(loadConfigFile(path, state, messages), ConfigLoad::Damaged);
+    EXPECT_EQ(state.record, factoryRecord());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("Permission denied"), std::string::npos);
+    ::chmod((dir / "config.bin.damaged").c_str(), 0600);
+    EXPECT_EQ(fileBytes(dir / "config.bin.damaged"), old);
+}
+
+TEST(ConfigFile, FileThatCannotBeMovedAsideStaysAndTheFactorySettingsAreUsed) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+    test::TempDir dir;
+    const auto path = dir / "config.bin";
+    ASSERT_TRUE(writeFileAtomically(path, randomBytes(10, 6)));
+    ::chmod(dir.path().c_str(), 0555);
+    SettingsState state;
+    test::RecordingMessageSink messages;
+    const ConfigLoad outcome = loadConfigFile(path, state, messages);
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(outcome, ConfigLoad::Unreadable);
+    EXPECT_EQ(state.record, factoryRecord());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("could not be moved aside"), std::string::npos);
+    EXPECT_EQ(fileBytes(path), randomBytes(10, 6));
 }
 
 TEST(ConfigFile, MissingFileIsReportedAndNeverCreated) {
@@ -72,8 +155,8 @@ TEST(ConfigFile, MissingFileIsReportedAndNeverCreated) {
     test::RecordingMessageSink messages;
 
     EXPECT_EQ(loadConfigFile(path, state, messages), ConfigLoad::Missing);
+    EXPECT_EQ(state.record, factoryRecord());
     EXPECT_FALSE(saveConfigFile(path, state.record, messages));
-    EXPECT_EQ(state.record.reportRateCode, 4);
     EXPECT_FALSE(std::filesystem::exists(path));
     ASSERT_EQ(messages.messages.size(), 2u);
     for (const Message& m : messages.messages) {
@@ -90,13 +173,10 @@ TEST(ConfigFile, FailedSaveKeepsTheOldFileAndSaysSo) {
     test::RecordingMessageSink messages;
     EXPECT_FALSE(saveConfigFile(path, zeroRecord(), messages));
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, "Error Code is: " + std::to_string(EISDIR) + " \n");
+    EXPECT_EQ(messages.messages[0].text, "Error Code is: " + std::to_string(EISDIR) + " \nCannot replace " +
+                                             path.string() + ": it is a folder.");
     EXPECT_EQ(messages.messages[0].caption, "NULL ==fp ");
     EXPECT_TRUE(std::filesystem::is_directory(path / "inside"));
-
-    SettingsState state;
-    EXPECT_EQ(loadConfigFile(path, state, messages), ConfigLoad::Unreadable);
-    EXPECT_EQ(state.record, zeroRecord());
 }
 
 TEST(ConfigFile, SaveIntoReadOnlyFolderLeavesOldFileIntact) {
@@ -111,7 +191,9 @@ TEST(ConfigFile, SaveIntoReadOnlyFolderLeavesOldFileIntact) {
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_FALSE(saved);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, "Error Code is: " + std::to_string(EACCES) + " \n");
+    EXPECT_EQ(messages.messages[0].text, "Error Code is: " + std::to_string(EACCES) +
+                                             " \nCannot create a temporary file for " + path.string() +
+                                             ": Permission denied.");
     EXPECT_EQ(fileBytes(path), old);
 }
 
@@ -128,7 +210,7 @@ TEST(ConfigFileFuzz, AnyBytesLoadOrAreIgnored) {
         SettingsState state;
         test::RecordingMessageSink messages;
         const ConfigLoad outcome = loadConfigFile(path, state, messages);
-        EXPECT_EQ(outcome, size == kConfigFileSize ? ConfigLoad::Loaded : ConfigLoad::WrongSize);
+        EXPECT_EQ(outcome, size == kConfigFileSize ? ConfigLoad::Loaded : ConfigLoad::Damaged);
         if (outcome == ConfigLoad::Loaded) {
             EXPECT_EQ(configFileBytes(state.record, state.firstRunFlag), bytes);
         }

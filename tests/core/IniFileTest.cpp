@@ -195,6 +195,31 @@ TEST(IniFile, DamagedFilesReadWhatMakesSense) {
     }
 }
 
+// A rewrite used to drop a UTF-16 file's odd last byte, and to strip the
+// quotes of `Item6="  spaced  " ` so its blanks were lost at the next read.
+TEST(IniFile, ARewriteKeepsWhatWasNotChanged) {
+    const std::string odd = utf16le(u"[S]\r\nk=v\r\n") + "\x41";
+    IniFile utf16 = IniFile::parse(odd);
+    utf16.write("S", "k", "v");
+    EXPECT_EQ(utf16.serialize(), odd);
+    utf16.write("S", "k", "w");
+    EXPECT_EQ(utf16.serialize(), utf16le(u"[S]\r\nk=w\r\n") + "\x41");
+
+    const std::string quoted = "[S]\r\nItem6=\"  spaced  \" \r\nItem7=plain  \r\n";
+    IniFile ini = IniFile::parse(quoted);
+    ASSERT_EQ(ini.read("S", "Item6"), "  spaced  ");
+    ini.write("S", "Item6", "  spaced  ");
+    ini.write("S", "Item7", "plain");
+    EXPECT_EQ(ini.serialize(), quoted);
+
+    // New values that would not read back as written go into quotes.
+    for (const std::string value : {" lead", "trail\t", "\"quoted\"", "'single'", "in \"the\" middle", "x"}) {
+        ini.write("S", "Item8", value);
+        EXPECT_EQ(IniFile::parse(ini.serialize()).read("S", "Item8"), value) << value;
+    }
+    EXPECT_EQ(ini.serialize(), quoted + "Item8=x\r\n");
+}
+
 TEST(IniFile, FilesOnDisk) {
     test::TempDir dir;
     const auto path = dir / "str.ini";

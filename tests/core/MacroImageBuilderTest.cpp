@@ -53,8 +53,10 @@ TEST(MacroImageBuilder, EntryFormsFollowTheDelay) {
         {true, 0x04, 1271, {0x80 | 71, 0x04, 12, 0x03}},
         {false, 0x04, 2345, {45, 0x04, 23, 0x03}},
         {true, 0xF0, 10000, {0x80, 0xF0, 100, 0x03}},
-        {false, 0x04, 30000, {0x00, 0x04, 300 & 0xFF, 0x03}},  // d / 100 keeps its low 8 bits
-        {false, 0x04, -15, {0x00, 0x04}},                      // a negative delay never sets the release flag
+        {false, 0x04, 25599, {99, 0x04, 255, 0x03}},  // the longest delay an entry holds
+        {false, 0x04, 25600, {99, 0x04, 255, 0x03}},  // longer ones are held there, never wrapped
+        {true, 0x04, 2147483647, {0x80 | 99, 0x04, 255, 0x03}},
+        {false, 0x04, -15, {0x00, 0x04}},  // a negative delay never sets the release flag
     };
     for (const auto& c : cases) {
         const MacroEntry entry = MacroImageBuilder::encodeEntry(c.release, c.key, c.delay);
@@ -218,6 +220,19 @@ TEST_F(MacroRebuildTest, ReportsTheMacrosThatDidNotFit) {
     EXPECT_EQ(report.overflows[0].slot, 1u);
     EXPECT_EQ(report.overflows[0].name, "Long");
     EXPECT_EQ(report.overflows[0].droppedEntries, 7u);
+}
+
+// 25,600 ms used to be stored as 0 ms and a 20-digit delay as 2,047 ms.
+TEST_F(MacroRebuildTest, DelaysLongerThanAnEntryHoldsAreClampedAndReported) {
+    writeTextFile(m_store.path(),
+                  macroSection("Ok", "1", {"A   Dn", "25599 ms", "A   Up"}) +
+                      macroSection("Slow", "1", {"A   Dn", "25600 ms", "A   Up", "99999999999999999999 ms"}));
+    const MacroRebuildReport report = MacroImageBuilder::rebuildAll(m_store, m_record);
+    EXPECT_EQ(slotBytes(m_record, 1), slotOf({0x00, 0x01, 99, 0x04, 255, 0x03, 0x80 | 99, 0x04, 255, 0x03}));
+    ASSERT_EQ(report.clampedDelays.size(), 1u);
+    EXPECT_EQ(report.clampedDelays[0].name, "Slow");
+    EXPECT_EQ(report.clampedDelays[0].count, 2u);
+    EXPECT_FALSE(report.complete());
 }
 
 // A record.ini with the cases that matter side by side, against images

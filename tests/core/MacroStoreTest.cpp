@@ -152,6 +152,44 @@ TEST(MacroSectionWalk, StopsAtPosition255AndAtTheEndOfTheList) {
     EXPECT_EQ(MacroStore::walkSectionList(names(400, 5)).size(), 42u);  // 6 positions each
 }
 
+// A first section "[]" or one too long for the list used to hide every macro
+// without a word; the listing stays, the section that stops it is named.
+TEST_F(MacroStoreTest, ASectionThatStopsTheListIsNamed) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string said;  // empty: no problem
+    } cases[] = {
+        {"fine", macroSection("A", "1", {}) + macroSection("B", "1", {}), ""},
+        {"empty first", "[]\r\n" + macroSection("A", "1", {}) + macroSection("B", "1", {}),
+         "stops the macro list: [] (a section without a name). It and the 2 sections after it are not "
+         "listed"},
+        {"empty later", macroSection("A", "1", {}) + "[]\r\n" + macroSection("B", "1", {}),
+         "[] (a section without a name). It and the 1 section after it"},
+        {"too long", macroSection(std::string(300, 'L'), "1", {}),
+         "[" + std::string(40, 'L') + "...]. It is not listed"},
+    };
+    for (const auto& c : cases) {
+        writeTextFile(m_store.path(), c.text);
+        const Lines problems = m_store.problems();
+        if (c.said.empty()) {
+            EXPECT_TRUE(problems.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.what;
+        EXPECT_NE(problems[0].find(c.said), std::string::npos) << c.what << ": " << problems[0];
+    }
+}
+
+TEST_F(MacroStoreTest, AFileThatIsNoFileIsNamedAndHasNoMacros) {
+    std::filesystem::create_symlink("/dev/zero", m_store.path());
+    EXPECT_TRUE(m_store.listMacros().empty());
+    EXPECT_FALSE(m_store.readAllMacros());
+    const Lines problems = m_store.problems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("not a regular file"), std::string::npos) << problems[0];
+}
+
 TEST_F(MacroStoreTest, ListingFollowsTheFileAndItsWalk) {
     std::string text;
     for (int i = 0; i < 12; ++i) text += macroSection(std::string(20, 'm') + char('A' + i), "1", {});

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,32 +53,73 @@ TEST(SingleInstanceLockTest, CrashedHolderReleasesTheLock) {
     ::close(ready[1]);
 }
 
-TEST(SingleInstanceLockTest, LivesInTheRuntimeFolderWhenThereIsOne) {
-    test::TempDir dir;
-    const std::string fallback = "/tmp/KR64_QX17Mutex-" + std::to_string(::getuid());
+// Sets an environment variable for the life of the object (null: unset).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        const char* old = std::getenv(name);
+        if (old) m_old = old;
+        m_had = old != nullptr;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_had)
+            ::setenv(m_name, m_old.c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+TEST(SingleInstanceLockTest, LivesInAFolderOnlyThisUserOwns) {
+    test::TempDir runtime;
+    ::chmod(runtime.path().c_str(), 0700);
+    test::TempDir temp;
+    ::chmod(temp.path().c_str(), 0755);
+    const std::filesystem::path own = temp / ("vortane-" + std::to_string(::geteuid()));
     struct Case {
         const char* runtime;  // null: unset
-        std::string expected;
+        std::filesystem::path expected;
     };
     const Case cases[] = {
-        {dir.path().c_str(), (dir / "KR64_QX17Mutex").string()},
-        {nullptr, fallback},
-        {"", fallback},
-        {"/nonexistent-runtime-folder", fallback},
+        {runtime.path().c_str(), runtime / "KR64_QX17Mutex"},
+        {nullptr, own / "KR64_QX17Mutex"},
+        {"", own / "KR64_QX17Mutex"},
+        {"/nonexistent-runtime-folder", own / "KR64_QX17Mutex"},
+        {temp.path().c_str(), own / "KR64_QX17Mutex"},  // open to others: not private
     };
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedValue = saved ? saved : "";
     for (const Case& c : cases) {
-        if (c.runtime)
-            ::setenv("XDG_RUNTIME_DIR", c.runtime, 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
-        EXPECT_EQ(SingleInstanceLock::defaultPath().string(), c.expected) << (c.runtime ? c.runtime : "(unset)");
+        ScopedEnv env("XDG_RUNTIME_DIR", c.runtime);
+        EXPECT_EQ(SingleInstanceLock::defaultPath(temp.path()), c.expected)
+            << (c.runtime ? c.runtime : "(unset)");
     }
-    if (saved)
-        ::setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
-    else
-        ::unsetenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    ASSERT_EQ(::stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// Without a runtime folder the lock used to sit in /tmp, where another user
+// could make it first and keep the program from starting. A folder under that
+// name that is not private is passed over for the user's cache folder.
+TEST(SingleInstanceLockTest, AFolderSomeoneCouldTakeIsPassedOver) {
+    test::TempDir temp;
+    test::TempDir home;
+    const std::filesystem::path taken = temp / ("vortane-" + std::to_string(::geteuid()));
+    std::filesystem::create_directory(taken);
+    ::chmod(taken.c_str(), 0777);
+    ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", nullptr);
+    ScopedEnv cacheEnv("XDG_CACHE_HOME", nullptr);
+    ScopedEnv homeEnv("HOME", home.path().c_str());
+    const auto path = SingleInstanceLock::defaultPath(temp.path());
+    EXPECT_EQ(path, home / ".cache" / "vortane" / "KR64_QX17Mutex");
+    EXPECT_TRUE(SingleInstanceLock(path).acquired());
 }
 
 } // namespace

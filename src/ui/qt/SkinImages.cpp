@@ -1,7 +1,9 @@
 #include "ui/qt/SkinImages.h"
 
-#include <utility>
+#include "common/AtomicFile.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 
 namespace qx17 {
@@ -12,13 +14,20 @@ void SkinImages::setSkinDir(const QString& skinDir) {
     if (skinDir == m_skinDir) return;
     m_skinDir = skinDir;
     m_images.clear();
+    m_decodedBytes = 0;
 }
 
 const QImage& SkinImages::image(const QString& name) {
     auto it = m_images.find(name);
     if (it == m_images.end()) {
         ++m_decodeCount;
-        it = m_images.insert(name, decodeSkinImage(pathOf(name)));
+        QImage decoded = decodeSkinImage(pathOf(name));
+        // Many large images together are refused as well: a skin never
+        // needs more than a fraction of this.
+        const auto bytes = static_cast<std::size_t>(decoded.sizeInBytes());
+        if (m_decodedBytes + bytes > kMaxSkinMemory) decoded = QImage();
+        m_decodedBytes += static_cast<std::size_t>(decoded.sizeInBytes());
+        it = m_images.insert(name, std::move(decoded));
     }
     return it.value();
 }
@@ -29,11 +38,74 @@ void SkinImages::adopt(const QString& name, QImage image) {
     m_images.insert(name, std::move(image));
 }
 
-QImage decodeSkinImage(const QString& path) {
-    QImageReader reader(path);
+namespace {
+
+// The file's bytes: only a regular file (a FIFO would block, a device never
+// end) of at most kMaxSkinFileSize bytes.
+bool readSkinFile(const QString& path, QByteArray& bytes, QString* problem) {
+    auto read = readWholeFile(path.toStdString(), kMaxSkinFileSize);
+    if (!read) {
+        if (problem) *problem = QString::fromStdString(read.error().message);
+        return false;
+    }
+    bytes = QByteArray(reinterpret_cast<const char*>(read->data()), static_cast<qsizetype>(read->size()));
+    return true;
+}
+
+bool sizeAllowed(QSize size) {
+    return size.isValid() && size.width() <= kMaxSkinImageSide && size.height() <= kMaxSkinImageSide;
+}
+
+QString tooLargeText(const QString& path, QSize size) {
+    return QStringLiteral("%1 claims %2x%3 pixels, more than the %4x%4 a skin image may have")
+        .arg(path)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(kMaxSkinImageSide);
+}
+
+}  // namespace
+
+QSize skinImageSize(const QString& path, QString* problem) {
+    QByteArray bytes;
+    if (!readSkinFile(path, bytes, problem)) return {};
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        if (problem) *problem = path + QStringLiteral(" is not an image: ") + reader.errorString();
+        return {};
+    }
+    if (!sizeAllowed(size)) {
+        if (problem) *problem = tooLargeText(path, size);
+        return {};
+    }
+    return size;
+}
+
+QImage decodeSkinImage(const QString& path, QString* problem) {
+    QByteArray bytes;
+    if (!readSkinFile(path, bytes, problem)) return {};
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(false);
+    // The header is read first: a small file may claim a huge picture.
+    const QSize claimed = reader.size();
+    if (claimed.isValid() && !sizeAllowed(claimed)) {
+        if (problem) *problem = tooLargeText(path, claimed);
+        return {};
+    }
     QImage image = reader.read();
-    if (image.isNull()) return {};
+    if (image.isNull()) {
+        if (problem) *problem = path + QStringLiteral(" cannot be decoded: ") + reader.errorString();
+        return {};
+    }
+    if (!sizeAllowed(image.size())) {
+        if (problem) *problem = tooLargeText(path, image.size());
+        return {};
+    }
     if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB32);
     if (image.format() != QImage::Format_ARGB32) image = image.convertToFormat(QImage::Format_ARGB32);
     premultiplyTruncating(image);

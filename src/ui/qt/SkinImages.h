@@ -6,7 +6,10 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <cstddef>
 
 namespace qx17 {
 
@@ -37,11 +40,30 @@ private:
     QString m_skinDir;
     QHash<QString, QImage> m_images;
     int m_decodeCount = 0;
+    std::size_t m_decodedBytes = 0;
 };
+
+// No skin image is larger than this, in pixels per side: the main window's
+// background is the largest image a skin has. A file that claims more is
+// refused before any pixel is decoded.
+inline constexpr int kMaxSkinImageSide = 4096;
+// All decoded images of one skin together hold at most this many bytes;
+// images decoded beyond it are treated as missing.
+inline constexpr std::size_t kMaxSkinMemory = std::size_t{256} << 20;
+// Nor is any image file larger than this many bytes.
+inline constexpr std::size_t kMaxSkinFileSize = std::size_t{32} << 20;
+
+// The size an image file claims, read from its header only; invalid when the
+// file is missing, not a regular file, too large, not an image or claims more
+// than kMaxSkinImageSide pixels on a side. `problem`
+// (when given) receives the reason.
+QSize skinImageSize(const QString& path, QString* problem = nullptr);
 
 // Reads a PNG file: 32-bit images with alpha come back premultiplied
 // (Format_ARGB32_Premultiplied), images without alpha as opaque Format_RGB32.
-QImage decodeSkinImage(const QString& path);
+// Only regular files are read, and images that claim more than
+// kMaxSkinImageSide pixels on a side are refused unread (a null image).
+QImage decodeSkinImage(const QString& path, QString* problem = nullptr);
 
 // Premultiplies a non-premultiplied 32-bit image in place: each colour byte
 // becomes byte * alpha / 255, truncated; alpha stays. The result is tagged
