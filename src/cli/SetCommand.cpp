@@ -37,11 +37,13 @@ int runSet(const SetOptions& options, CliStreams& streams) {
     switch (loadConfigFile(paths->configFile(), state, context.messages(), context.log())) {
     case ConfigLoad::Loaded: break;
     case ConfigLoad::Missing: return kExitFile;  // the program's own message was printed
-    case ConfigLoad::WrongSize:
-        // The program ignores such a file; editing it would replace whatever
-        // it holds with an empty record.
-        return context.fail(kExitFile, paths->configFile().string() + " is not " + std::to_string(kConfigFileSize) +
-                                           " bytes long; nothing was changed");
+    case ConfigLoad::Damaged:
+        // The unusable file has been set aside for factory settings (the
+        // message said so); edits are not made on top of a record the user
+        // did not expect.
+        return context.fail(kExitFile, paths->configFile().string() +
+                                           " could not be used and now holds the factory settings; nothing else "
+                                           "was changed, run the command again to edit them");
     case ConfigLoad::Unreadable: return context.fail(kExitFile, "cannot read " + paths->configFile().string());
     }
 

@@ -78,7 +78,8 @@ TEST(CliUsage, UnknownCommandsAndSensorTypesAreNamed) {
         std::vector<std::string> args;
         std::string said;
     } cases[] = {
-        {{"frobnicate"}, "unknown command \"frobnicate\" (commands: show, macro, detect, watch, apply)"},
+        {{"frobnicate"}, "unknown command \"frobnicate\" (commands: show, macro, detect, watch, apply, pointer, set, export, "
+                           "import, doctor)"},
         {{"macro", "frob"}, "unknown command \"frob\" (commands: list, show, images, rebuild)"},
         {{"detect", "--simulate", "--sensor", "4"}, "--sensor"},
     };

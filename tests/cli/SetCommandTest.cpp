@@ -325,8 +325,10 @@ TEST_F(SetFixture, AMissingOrDamagedConfigFileIsNotEdited) {
     std::filesystem::resize_file(dir / "config.bin", 100);
     CtlRun run = set({"report-rate=500"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("nothing was changed"), std::string::npos);
-    EXPECT_EQ(configBytes().size(), 100u);
+    EXPECT_NE(run.err.find("nothing else was changed"), std::string::npos);
+    // The damaged file is kept aside; the edit was not made on the factory record.
+    EXPECT_EQ(std::filesystem::file_size(dir / "config.bin.damaged"), 100u);
+    EXPECT_NE(record().reportRateCode, 2);
     std::filesystem::remove(dir / "config.bin");
     run = set({"report-rate=500"});
     EXPECT_EQ(run.status, 2);

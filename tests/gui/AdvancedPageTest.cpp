@@ -300,7 +300,7 @@ TEST_F(AdvancedPageTest, LeavingThePageEndsARecordingSilently) {
     nameBox()->setFocus();
     sendKey(QEvent::KeyPress, KEY_X, false, nameBox(), Qt::Key_X, QStringLiteral("x"));
     EXPECT_EQ(nameBox()->text(), "Jumpx") << "typing reaches the boxes again";
-    EXPECT_EQ(m_window->windowTitle(), "Press Ctrl+Break key to stop recording") << "the title stays";
+    EXPECT_EQ(m_window->windowTitle(), "VORTANE QX17") << "the window has its own name back";
 }
 
 TEST_F(AdvancedPageTest, MouseEventsGoAfterTheLineUnderThePointer) {
