@@ -390,7 +390,10 @@ std::string assignButton(SetTarget& target, int shown, std::size_t slot, const B
     if (choice.write) choice.write(s, slot, choice);
     target.labels[labelS] = choice.label;
     if (s.functionKind[slot] == static_cast<std::uint8_t>(FunctionKind::Shift)) {
-        // Shift lives in both configurations, and so does what replaces it.
+        // Shift lives in both configurations, and so does what replaces it:
+        // its details too, or the other mode's label would name one key while
+        // the mouse sends another.
+        if (choice.write) choice.write(o, slot, choice);
         o.functionKind[slot] = kind;
         target.labels[labelO] = choice.label;
     }

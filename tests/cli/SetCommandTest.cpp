@@ -290,6 +290,8 @@ TEST_F(SetFixture, ShiftLivesInBothConfigurationsOnOneButton) {
     EXPECT_EQ(record().keyConfig1.functionKind[2], 11);
     EXPECT_EQ(record().keyConfig2.functionKind[2], 11);
     EXPECT_EQ(labels()[labelIndex(2, 2)], "Single Key-F5");
+    EXPECT_EQ(record().keyConfig2.singleKeyCode[2], record().keyConfig1.singleKeyCode[2])
+        << "the other mode sends the key its label names";
 }
 
 TEST_F(SetFixture, LabelsAreComposedInTheConfiguredLanguageAndFirstRunLabelsAreFilledIn) {
