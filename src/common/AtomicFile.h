@@ -24,4 +24,9 @@ inline Result<void> writeFileAtomically(const std::filesystem::path& path, const
     return writeFileAtomically(path, text.data(), text.size());
 }
 
+// Removes the temporary files an interrupted write left in `folder` (names
+// ending in ".tmp-" and six characters, as writeFileAtomically makes them).
+// Run at start, before anything is saved there; errors are ignored.
+void removeStaleTemporaryFiles(const std::filesystem::path& folder);
+
 } // namespace qx17
