@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "settings/TextEncoding.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qx17 {
@@ -197,6 +198,7 @@ constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 struct IniFile::Impl {
     std::vector<Line> lines;
     IniEncoding encoding = IniEncoding::Utf8;
+    IniEncoding legacyDefault = IniEncoding::Windows1252;  // as given to parse()
     bool utf8Bom = false;
     std::string newline = "\r\n";  // what new lines end with: the file's own habit
     std::filesystem::path path;
@@ -222,6 +224,39 @@ struct IniFile::Impl {
     // rewritten as UTF-16LE instead of losing the text.
     void makeRoomFor(const std::string& text) {
         if (!isLegacy(encoding) || utf8ToLegacy(text, codePageOf(encoding))) return;
+        encoding = IniEncoding::Utf16Le;
+        utf8Bom = false;
+        for (Line& line : lines) line.dirty = true;
+    }
+
+    // The lines in the file's encoding, without a byte-order mark.
+    std::string body() const {
+        std::string out;
+        for (const Line& line : lines) {
+            out += line.dirty ? encode(line.text) : line.original;
+            out += encode(line.eol);
+        }
+        return out;
+    }
+
+    // A legacy file carries no mark of its code page: the next read guesses
+    // it from the bytes (valid UTF-8 or not) and from "Skins"/"Lan". When an
+    // edit makes that guess come out differently (the language changed, or
+    // the last bytes that were not UTF-8 went), the text would be decoded
+    // wrongly from then on; such a file is written as UTF-16LE instead.
+    void keepReadable() {
+        if (!isLegacy(encoding)) return;
+        const auto language = lookup(lines, "Skins", "Lan");
+        IniEncoding guess = language ? legacyEncodingForLanguage(*language) : legacyDefault;
+        if (!isLegacy(guess)) guess = IniEncoding::Windows1252;
+        bool misread = guess != encoding;
+        if (!misread) {
+            const std::string bytes = body();
+            const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            misread = !ascii && isValidUtf8(bytes);
+        }
+        if (!misread) return;
         encoding = IniEncoding::Utf16Le;
         utf8Bom = false;
         for (Line& line : lines) line.dirty = true;
@@ -261,6 +296,7 @@ IniEncoding legacyEncodingForLanguage(std::string_view languageCode) {
 IniFile IniFile::parse(const std::string& fileBytes, IniEncoding legacyDefault) {
     IniFile file;
     Impl& impl = *file.m_impl;
+    impl.legacyDefault = legacyDefault;
     std::string_view bytes(fileBytes);
     if (bytes.starts_with(kUtf16LeBom)) {
         impl.encoding = IniEncoding::Utf16Le;
@@ -325,12 +361,14 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     if (!header) {
         impl.insertLine(impl.lines.size(), "[" + sectionName + "]");
         impl.insertLine(impl.lines.size(), keyName + "=" + text);
+        impl.keepReadable();
         return;
     }
     if (const auto index = findKey(impl.lines, *header, keyName)) {
         const Line& line = impl.lines[*index];
         if (valueOf(line) == text && line.text.size() == line.valueEnd) return;
         impl.setText(*index, line.text.substr(0, line.valueStart) + text);
+        impl.keepReadable();
         return;
     }
     // After the last line of the section that is not blank, so blank lines
@@ -340,6 +378,7 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     for (std::size_t i = *header + 1; i < end; ++i)
         if (impl.lines[i].kind != LineKind::Blank) insertAt = i + 1;
     impl.insertLine(insertAt, keyName + "=" + text);
+    impl.keepReadable();
 }
 
 bool IniFile::removeKey(std::string_view section, std::string_view key) {
@@ -353,6 +392,7 @@ bool IniFile::removeKey(std::string_view section, std::string_view key) {
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*index));
         removed = true;
     }
+    if (removed) m_impl->keepReadable();
     return removed;
 }
 
@@ -365,6 +405,7 @@ bool IniFile::removeSection(std::string_view section) {
                     lines.begin() + static_cast<std::ptrdiff_t>(end));
         removed = true;
     }
+    if (removed) m_impl->keepReadable();
     return removed;
 }
 
@@ -403,10 +444,7 @@ std::string IniFile::serialize() const {
     std::string out;
     if (impl.encoding == IniEncoding::Utf16Le) out += kUtf16LeBom;
     if (impl.encoding == IniEncoding::Utf8 && impl.utf8Bom) out += kUtf8Bom;
-    for (const Line& line : impl.lines) {
-        out += line.dirty ? impl.encode(line.text) : line.original;
-        out += impl.encode(line.eol);
-    }
+    out += impl.body();
     return out;
 }
 
