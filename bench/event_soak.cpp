@@ -134,6 +134,9 @@ int main(int argc, char** argv) {
             link.handleHotplug(monitor->takeEvents());
             device.plug();
             link.handleHotplug(monitor->takeEvents());
+            // The simulated mouse keeps a record of every exchange for tests;
+            // it is not the program's memory.
+            device.mouse().clearTraffic();
             ++cycles;
             nextPlug = now + std::chrono::milliseconds(20);
         }

@@ -18,6 +18,8 @@
 #include "support/RecordingMessageSink.h"
 #include "support/RecordingSleeper.h"
 #include "support/TempDir.h"
+#include "ui/qt/AdvancedPage.h"
+#include "ui/qt/BasicPage.h"
 #include "ui/qt/MainWindowRegions.h"
 
 #include <QApplication>
@@ -145,29 +147,58 @@ TEST(GuiMonkey, ThousandsOfRandomActionsLeaveTheRecordValidAndTheFilesWhole) {
     });
     closer.start(50);
 
-    const Region targets[] = {kOk, kApply, kCancel, kSkins, kHide, kClose, kPreviousPage, kNextPage, kWebAddress,
-                              kPageTitle};
+    // The window's and the pages' own rectangles get extra clicks; child
+    // controls the pages create are found as they appear.
+    const Region targets[] = {kOk,
+                              kApply,
+                              kCancel,
+                              kSkins,
+                              kHide,
+                              kClose,
+                              kPreviousPage,
+                              kNextPage,
+                              kWebAddress,
+                              kPageTitle,
+                              basicpage::kModeA,
+                              basicpage::kModeB,
+                              basicpage::kKeyDefault,
+                              advancedpage::kPointerDefault,
+                              advancedpage::kNewMacro,
+                              advancedpage::kDeleteMacro,
+                              advancedpage::kConfirmMacro};
+    auto randomChild = [&]() -> QWidget* {
+        QList<QWidget*> shown;
+        for (QWidget* child : window.findChildren<QWidget*>())
+            if (child->isVisible()) shown.push_back(child);
+        return shown.isEmpty() ? nullptr : shown[below(static_cast<int>(shown.size()))];
+    };
     const int keys[] = {Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space,
                         Qt::Key_Up,   Qt::Key_Down,    Qt::Key_Left,   Qt::Key_Right,  Qt::Key_A,
                         Qt::Key_1,    Qt::Key_F4,      Qt::Key_Home,   Qt::Key_End,    Qt::Key_PageDown};
+    auto randomPointIn = [&](const QWidget& w) {
+        return QPoint(below(std::max(1, w.width())), below(std::max(1, w.height())));
+    };
     auto randomPoint = [&] { return QPoint(below(window.width() + 20) - 10, below(window.height() + 20) - 10); };
 
     int plugs = 0, unplugs = 0;
     for (unsigned long step = 0; step < steps; ++step) {
         // Whatever has focus gets the input: a list that opened, else the window.
         QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : &window;
+        if (target == &window && below(4) == 0)
+            if (QWidget* child = randomChild()) target = child;
         const int action = below(100);
         if (action < 35) {
-            const QPoint p = below(3) == 0 ? QPoint(targets[below(std::size(targets))].left + 3,
-                                                     targets[below(std::size(targets))].top + 3)
+            const Region& r = targets[below(std::size(targets))];
+            const QPoint p = below(3) == 0 ? QPoint(r.left + 1 + below(std::max(1, r.right - r.left - 2)),
+                                                     r.top + 1 + below(std::max(1, r.bottom - r.top - 2)))
                                            : randomPoint();
             const Qt::MouseButton button = below(8) == 0 ? Qt::RightButton : Qt::LeftButton;
             if (below(10) == 0)
-                QTest::mouseDClick(target, button, {}, target == &window ? p : QPoint(below(200), below(200)));
+                QTest::mouseDClick(target, button, {}, target == &window ? p : randomPointIn(*target));
             else
-                QTest::mouseClick(target, button, {}, target == &window ? p : QPoint(below(200), below(200)));
+                QTest::mouseClick(target, button, {}, target == &window ? p : randomPointIn(*target));
         } else if (action < 60) {
-            QTest::mouseMove(target, target == &window ? randomPoint() : QPoint(below(200), below(200)));
+            QTest::mouseMove(target, target == &window ? randomPoint() : randomPointIn(*target));
         } else if (action < 80) {
             const Qt::KeyboardModifiers modifiers = below(5) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
             QTest::keyClick(target, static_cast<Qt::Key>(keys[below(std::size(keys))]), modifiers);
