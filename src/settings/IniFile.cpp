@@ -250,7 +250,12 @@ struct IniFile::Impl {
         IniEncoding guess = language ? legacyEncodingForLanguage(*language) : legacyDefault;
         if (!isLegacy(guess)) guess = IniEncoding::Windows1252;
         bool misread = guess != encoding;
-        if (!misread) {
+        // A line left as read that is not UTF-8 keeps the whole file from
+        // being UTF-8; only without one is the file encoded to look.
+        const bool keepsInvalidLine = std::any_of(lines.begin(), lines.end(), [](const Line& line) {
+            return !line.dirty && !isValidUtf8(line.original);
+        });
+        if (!misread && !keepsInvalidLine) {
             const std::string bytes = body();
             const bool ascii = std::all_of(bytes.begin(), bytes.end(),
                                            [](char c) { return static_cast<unsigned char>(c) < 0x80; });
