@@ -67,10 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k < report.slotsBuilt; ++k) checkImage((*macros)[k], record.macroImage(k));
 
     // The first macro saved again keeps its lines (those the profile
-    // functions give back as written: no blanks or quotes at the ends).
+    // functions give back as written: no blanks or quotes at the ends, and
+    // no stray carriage return, which a value cannot hold).
     if (!macros->empty()) {
         const StoredMacro& first = (*macros)[0];
         auto clean = [](const std::string& v) {
+            if (v.find('\r') != std::string::npos) return false;
             if (v.empty()) return true;
             auto end = [](char c) { return c == ' ' || c == '\t' || c == '"' || c == '\''; };
             return !end(v.front()) && !end(v.back());
