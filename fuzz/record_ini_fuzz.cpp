@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The first macro saved again keeps its lines (those the profile
     // functions give back as written: no blanks or quotes at the ends, and
-    // no stray carriage return, which a value cannot hold).
+    // no stray carriage return, which a name or value cannot hold).
     if (!macros->empty()) {
         const StoredMacro& first = (*macros)[0];
         auto clean = [](const std::string& v) {
@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             auto end = [](char c) { return c == ' ' || c == '\t' || c == '"' || c == '\''; };
             return !end(v.front()) && !end(v.back());
         };
-        if (std::all_of(first.lines.begin(), first.lines.end(), clean) &&
+        if (first.name.find('\r') == std::string::npos &&
+            std::all_of(first.lines.begin(), first.lines.end(), clean) &&
             store.saveMacro(first.name, first.loopText, first.lines).ok())
             FUZZ_CHECK(store.readLines(first.name) == first.lines);
     }
