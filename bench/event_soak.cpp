@@ -174,9 +174,10 @@ int main(int argc, char** argv) {
     std::printf("summary: after warm-up rss %ld KiB, highest %ld KiB, at the end %ld KiB; fds %d, highest %d, "
                 "at the end %d\n",
                 warmRss, maxRss, rss, warmFds, maxFds, fds);
-    // Allocator noise stays well under a megabyte; a leak per cycle or per
-    // report would be far above it after minutes.
-    const bool flat = maxRss - warmRss < 1024 && maxFds == warmFds;
+    // Allocator noise stays well under a megabyte, and a sample may catch a
+    // plug cycle with one node open more; a leak per cycle or per report
+    // would be far above either after minutes.
+    const bool flat = maxRss - warmRss < 1024 && maxFds <= warmFds + 1 && fds <= warmFds;
     std::printf("summary: %s\n", flat ? "flat" : "GROWING");
     return flat ? 0 : 1;
 }
