@@ -10,7 +10,7 @@ BUILD ?= build
 # A compiler cache, when one is installed, makes rebuilds after a switch cheap.
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 
-.PHONY: deps build run test bench package format clean
+.PHONY: deps build run test bench package fuzz soak format clean
 
 deps:
 	./scripts/install-deps.sh
@@ -41,8 +41,22 @@ package: deps
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/*.deb
 
+# Coverage-guided fuzzing with clang's libFuzzer, FUZZ_SECONDS per target
+# (the test run only replays the saved corpora).
+FUZZ_SECONDS ?= 60
+fuzz:
+	nice -n 15 ./scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The event reader fed random reports and plug cycles for SOAK_SECONDS;
+# prints resident memory and open descriptors over time.
+SOAK_SECONDS ?= 600
+soak: deps
+	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DQX17_BUILD_TESTS=OFF
+	cmake --build build-release -j$(JOBS) --target event_soak
+	nice -n 15 ./build-release/bin/event_soak $(SOAK_SECONDS)
+
 format:
 	find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(RUN_BUILD) build-release $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD) build-release $(PACKAGE_BUILD) build-fuzz

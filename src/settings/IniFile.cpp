@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "settings/TextEncoding.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -235,6 +236,7 @@ struct IniFile::Impl {
     std::vector<Line> lines;
     mutable LineIndex lookupIndex;
     IniEncoding encoding = IniEncoding::Utf8;
+    IniEncoding legacyDefault = IniEncoding::Windows1252;  // as given to parse()
     bool utf8Bom = false;
     std::string newline = "\r\n";  // what new lines end with: the file's own habit
     std::string oddTail;           // a UTF-16 file's odd last byte, written back as found
@@ -289,6 +291,44 @@ struct IniFile::Impl {
         for (Line& line : lines) line.dirty = true;
     }
 
+    // The lines in the file's encoding, without a byte-order mark.
+    std::string body() const {
+        std::string out;
+        for (const Line& line : lines) {
+            out += line.dirty ? encode(line.text) : line.original;
+            out += encode(line.eol);
+        }
+        return out;
+    }
+
+    // A legacy file carries no mark of its code page: the next read guesses
+    // it from the bytes (valid UTF-8 or not) and from "Skins"/"Lan". When an
+    // edit makes that guess come out differently (the language changed, or
+    // the last bytes that were not UTF-8 went), the text would be decoded
+    // wrongly from then on; such a file is written as UTF-16LE instead.
+    void keepReadable() {
+        if (!isLegacy(encoding)) return;
+        const auto language = lookup("Skins", "Lan");
+        IniEncoding guess = language ? legacyEncodingForLanguage(*language) : legacyDefault;
+        if (!isLegacy(guess)) guess = IniEncoding::Windows1252;
+        bool misread = guess != encoding;
+        // A line left as read that is not UTF-8 keeps the whole file from
+        // being UTF-8; only without one is the file encoded to look.
+        const bool keepsInvalidLine = std::any_of(lines.begin(), lines.end(), [](const Line& line) {
+            return !line.dirty && !isValidUtf8(line.original);
+        });
+        if (!misread && !keepsInvalidLine) {
+            const std::string bytes = body();
+            const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            misread = !ascii && isValidUtf8(bytes);
+        }
+        if (!misread) return;
+        encoding = IniEncoding::Utf16Le;
+        utf8Bom = false;
+        for (Line& line : lines) line.dirty = true;
+    }
+
     void setText(std::size_t index, std::string text) {
         makeRoomFor(text);
         Line& line = lines[index];
@@ -325,6 +365,7 @@ IniEncoding legacyEncodingForLanguage(std::string_view languageCode) {
 IniFile IniFile::parse(const std::string& fileBytes, IniEncoding legacyDefault) {
     IniFile file;
     Impl& impl = *file.m_impl;
+    impl.legacyDefault = legacyDefault;
     std::string_view bytes(fileBytes);
     if (bytes.starts_with(kUtf16LeBom)) {
         impl.encoding = IniEncoding::Utf16Le;
@@ -396,6 +437,7 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     if (!header) {
         impl.insertLine(impl.lines.size(), "[" + sectionName + "]");
         impl.insertLine(impl.lines.size(), keyName + "=" + storedForm(text));
+        impl.keepReadable();
         return;
     }
     if (const auto index = impl.findKey(*header, keyName)) {
@@ -404,6 +446,7 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
         // trailing blanks included.
         if (valueOf(line) == text) return;
         impl.setText(*index, line.text.substr(0, line.valueStart) + storedForm(text));
+        impl.keepReadable();
         return;
     }
     // After the last line of the section that is not blank, so blank lines
@@ -413,6 +456,7 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     for (std::size_t i = *header + 1; i < end; ++i)
         if (impl.lines[i].kind != LineKind::Blank) insertAt = i + 1;
     impl.insertLine(insertAt, keyName + "=" + storedForm(text));
+    impl.keepReadable();
 }
 
 bool IniFile::removeKey(std::string_view section, std::string_view key) {
@@ -426,6 +470,7 @@ bool IniFile::removeKey(std::string_view section, std::string_view key) {
         impl.erase(*index, *index + 1);
         removed = true;
     }
+    if (removed) m_impl->keepReadable();
     return removed;
 }
 
@@ -436,6 +481,7 @@ bool IniFile::removeSection(std::string_view section) {
         impl.erase(*header, sectionEnd(impl.lines, *header));
         removed = true;
     }
+    if (removed) m_impl->keepReadable();
     return removed;
 }
 
@@ -472,10 +518,7 @@ std::string IniFile::serialize() const {
     std::string out;
     if (impl.encoding == IniEncoding::Utf16Le) out += kUtf16LeBom;
     if (impl.encoding == IniEncoding::Utf8 && impl.utf8Bom) out += kUtf8Bom;
-    for (const Line& line : impl.lines) {
-        out += line.dirty ? impl.encode(line.text) : line.original;
-        out += impl.encode(line.eol);
-    }
+    out += impl.body();
     if (impl.encoding == IniEncoding::Utf16Le) out += impl.oddTail;
     return out;
 }

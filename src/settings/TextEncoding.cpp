@@ -169,7 +169,18 @@ std::string utf8ToUtf16Le(std::string_view utf8) {
     return out;
 }
 
+namespace {
+// Every code page here keeps ASCII as it is, so plain lines (most of any
+// file) need no converter.
+bool isAscii(std::string_view text) {
+    for (char ch : text)
+        if (static_cast<std::uint8_t>(ch) >= 0x80) return false;
+    return true;
+}
+} // namespace
+
 std::string legacyToUtf8(std::string_view bytes, LegacyCodePage codePage) {
+    if (isAscii(bytes)) return std::string(bytes);
     std::string out;
     Converter converter("UTF-8", iconvName(codePage));
     if (!converter.ok()) {
@@ -185,6 +196,7 @@ std::string legacyToUtf8(std::string_view bytes, LegacyCodePage codePage) {
 }
 
 std::optional<std::string> utf8ToLegacy(std::string_view utf8, LegacyCodePage codePage) {
+    if (isAscii(utf8)) return std::string(utf8);
     std::string out;
     Converter converter(iconvName(codePage), "UTF-8");
     if (!converter.ok()) {

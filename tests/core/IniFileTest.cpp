@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 
 namespace qx17 {
@@ -167,6 +168,43 @@ TEST(IniFile, LegacyFileTakingTextItsCodePageCannotHoldBecomesUtf16) {
     IniFile again = IniFile::parse(bytes);
     EXPECT_EQ(again.read("Setting-RUS", "Item1"), "\xD0\x9C\xD1\x8B\xD1\x88\xD1\x8C");
     EXPECT_EQ(again.read("Setting-RUS", "Item2"), "\xE5\xB7\xA6");
+}
+
+// A legacy file carries no mark of its code page; an edit that would make
+// the next read guess another one keeps the text by going to UTF-16LE.
+TEST(IniFile, LegacyFileStaysReadableWhenAnEditChangesHowItWouldBeGuessed) {
+    const std::string gbk = "[Skins]\r\nLan=CHS\r\n[Setting-CHS]\r\nItem1=\xD7\xF3\xBC\xFC\r\n";
+    const std::string leftKey = "\xE5\xB7\xA6\xE9\x94\xAE";  // the label in UTF-8
+    struct Case {
+        const char* edit;
+        std::function<void(IniFile&)> apply;
+        std::string legacyBytes;  // the file before the edit
+    };
+    const Case cases[] = {
+        {"another language", [](IniFile& ini) { ini.write("Skins", "Lan", "EN"); }, gbk},
+        {"no language any more", [](IniFile& ini) { ini.removeKey("Skins", "Lan"); }, gbk},
+        // Windows-1252 bytes that happen to be UTF-8 once the stray byte goes.
+        {"the only byte that was not UTF-8 removed", [](IniFile& ini) { ini.removeSection("Junk"); },
+         "[A]\r\nk=caf\xC3\xA9\r\n[Junk]\r\nx=\xFF\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        IniFile ini = IniFile::parse(c.legacyBytes);
+        ASSERT_NE(ini.encoding(), IniEncoding::Utf8);
+        c.apply(ini);
+        EXPECT_EQ(ini.encoding(), IniEncoding::Utf16Le);
+        const IniFile again = IniFile::parse(ini.serialize());
+        for (const auto& section : ini.sectionNames())
+            for (const auto& key : ini.keyNames(section))
+                EXPECT_EQ(again.value(section, key), ini.value(section, key)) << section << "/" << key;
+    }
+    EXPECT_EQ(IniFile::parse(gbk).read("Setting-CHS", "Item1"), leftKey);
+
+    // An edit that leaves the guess as it was keeps the legacy encoding.
+    IniFile same = IniFile::parse(gbk);
+    same.write("Setting-CHS", "Item2", leftKey);
+    same.write("Skins", "Lan", "CHS");
+    EXPECT_EQ(same.encoding(), IniEncoding::Gbk);
 }
 
 TEST(IniFile, DamagedFilesReadWhatMakesSense) {

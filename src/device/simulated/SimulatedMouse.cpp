@@ -59,6 +59,8 @@ MouseMemory SimulatedMouse::factoryMemory(std::uint8_t sensorType) {
 }
 
 bool SimulatedMouse::beginExchange() {
+    m_damageNow = m_damageIn == 0;
+    if (m_damageIn >= 0) --m_damageIn;
     if (m_exchangesLeft == 0) {
         m_exchangesLeft = -1;
         setPlugged(false);
@@ -67,12 +69,19 @@ bool SimulatedMouse::beginExchange() {
     return m_plugged;
 }
 
+void SimulatedMouse::damage(std::span<std::uint8_t> report) {
+    for (std::size_t i = 1; i < report.size(); ++i) report[i] = static_cast<std::uint8_t>(report[i] ^ (0xA5 + 7 * i));
+}
+
 void SimulatedMouse::record(WireExchange::Kind kind, std::span<const std::uint8_t> report, bool ok) {
     m_traffic.push_back({kind, std::vector<std::uint8_t>(report.begin(), report.end()), ok});
 }
 
-bool SimulatedMouse::onSetFeature(std::span<const std::uint8_t> report) {
-    const bool ok = beginExchange() && report.size() >= 1 + kFrameSize;
+bool SimulatedMouse::onSetFeature(std::span<const std::uint8_t> sent) {
+    std::vector<std::uint8_t> received(sent.begin(), sent.end());
+    const bool ok = beginExchange() && received.size() >= 1 + kFrameSize;
+    if (m_damageNow) damage(received);
+    const std::span<const std::uint8_t> report(received);
     record(WireExchange::Kind::SetFeature, report, ok);
     if (!ok) return false;
 
@@ -104,13 +113,17 @@ bool SimulatedMouse::onGetFeature(std::span<std::uint8_t> report) {
         if (m_pendingReply && report.size() >= 1 + kFrameSize)
             std::copy(m_pendingReply->begin(), m_pendingReply->end(), report.begin() + 1);
         m_pendingReply.reset();
+        if (m_damageNow) damage(report);
     }
     record(WireExchange::Kind::GetFeature, report, ok);
     return ok;
 }
 
-bool SimulatedMouse::onWriteOutput(std::span<const std::uint8_t> report) {
+bool SimulatedMouse::onWriteOutput(std::span<const std::uint8_t> sent) {
+    std::vector<std::uint8_t> received(sent.begin(), sent.end());
     const bool ok = beginExchange();
+    if (m_damageNow) damage(received);
+    const std::span<const std::uint8_t> report(received);
     record(WireExchange::Kind::WriteOutput, report, ok);
     if (!ok) return false;
     if (!m_pendingWrite) return true;  // data nobody asked for is dropped
@@ -144,6 +157,7 @@ int SimulatedMouse::onReadInput(std::span<std::uint8_t> report) {
     std::copy_n(chunk.begin(), std::min(kChunkSize, full.size() > 0 ? full.size() - 1 : 0), full.begin() + 1);
     std::size_t n = std::min(full.size(), report.size());
     if (m_shortInputBytes > 0) n = std::min(n, static_cast<std::size_t>(m_shortInputBytes));
+    if (m_damageNow) damage(full);
     std::copy_n(full.begin(), n, report.begin());
     record(WireExchange::Kind::ReadInput, report.first(n), true);
     return static_cast<int>(n);

@@ -105,6 +105,11 @@ public:
     bool plugged() const { return m_plugged; }
     // Counting from now, the mouse goes away after `exchanges` more channel calls.
     void unplugAfter(int exchanges) { m_exchangesLeft = exchanges; }
+    // Counting from now, the channel call after `exchanges` more is damaged
+    // on the wire: the report it carries (a command frame or chunk to the
+    // firmware, a reply frame or chunk to the host) has its data bytes
+    // changed. The report ID and the call's outcome stay as they were.
+    void damageAfter(int exchanges) { m_damageIn = exchanges; }
     void spoilReplyHeader(const BadReplyHeader& fault) { m_badHeaders.push_back(fault); }
     // Every input report delivers only its first `bytes` bytes (report ID
     // included); 0 switches short reads off.
@@ -127,7 +132,8 @@ private:
         std::vector<std::uint8_t> data;
     };
 
-    bool beginExchange();  // false once unplugged (counts down unplugAfter)
+    bool beginExchange();  // false once unplugged (counts down unplugAfter and damageAfter)
+    static void damage(std::span<std::uint8_t> report);
     void setPlugged(bool plugged) {
         if (plugged == m_plugged) return;
         m_plugged = plugged;
@@ -153,6 +159,8 @@ private:
     std::function<void(bool)> m_plugObserver;
     int m_exchangesLeft = -1;
     int m_shortInputBytes = 0;
+    int m_damageIn = -1;
+    bool m_damageNow = false;  // the current call is the one damageAfter named
     std::vector<BadReplyHeader> m_badHeaders;
 
     std::optional<std::array<std::uint8_t, kFrameSize>> m_pendingReply;  // wire bytes
