@@ -85,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
+    // A conversion that would lose undecodable bytes is refused: nothing is saved.
+    if (!ini.canBeSaved()) return 0;
     // Whatever the edits did, a save and a fresh read give the same document.
     const Snapshot edited = snapshot(ini);
     FUZZ_CHECK(snapshot(IniFile::parse(ini.serialize(), legacy)) == edited);

@@ -6,6 +6,8 @@
 #include "FuzzSupport.h"
 #include "settings/LabelStore.h"
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -55,7 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             othersBefore.push_back(name + "/" + key + "=" + before.read(name, key));
     }
 
-    FUZZ_CHECK(store.saveLabels(section, labels).ok());
+    if (!store.saveLabels(section, labels).ok()) {
+        // Refused only where the labels need Unicode and the file holds bytes
+        // its code page cannot read; then the file is left exactly as it was.
+        std::ifstream stored(path, std::ios::binary);
+        const std::string now{std::istreambuf_iterator<char>(stored), std::istreambuf_iterator<char>()};
+        FUZZ_CHECK(now == file);
+        return 0;
+    }
     Labels reread;
     store.load(section, reread, skin);
     FUZZ_CHECK(reread == labels);

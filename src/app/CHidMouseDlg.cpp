@@ -623,7 +623,10 @@ bool CHidMouseDlg::applySettings() {
         return saveConfigFile(m_context.configDir / kConfigFileName, record, m_context.messages, m_context.log);
     };
     saves.saveLabels = [this](const SettingsRecord&) {
-        return m_labelStore.saveLabels(m_style.texts->languageSection, m_labels).ok();
+        auto saved = m_labelStore.saveLabels(m_style.texts->languageSection, m_labels);
+        // The mouse has the settings; the user must know the labels were not kept.
+        if (!saved) m_context.messages.show({saved.error().message, "Warning", MessageKind::Warning});
+        return saved.ok();
     };
     auto result = downloadSettings(m_link->protocol(), m_settings.record,
                                    static_cast<std::uint8_t>(m_link->sensorType()), m_deviceImage, saves,

@@ -240,6 +240,9 @@ struct IniFile::Impl {
     bool utf8Bom = false;
     std::string newline = "\r\n";  // what new lines end with: the file's own habit
     std::string oddTail;           // a UTF-16 file's odd last byte, written back as found
+    // Lines (1-based) whose bytes kept a needed conversion to UTF-16LE from
+    // happening; while not empty the file is not saved.
+    std::vector<std::size_t> undecodableLines;
     std::filesystem::path path;
 
     const LineIndex& lineIndex() const {
@@ -286,6 +289,26 @@ struct IniFile::Impl {
     // rewritten as UTF-16LE instead of losing the text.
     void makeRoomFor(const std::string& text) {
         if (!isLegacy(encoding) || utf8ToLegacy(text, codePageOf(encoding))) return;
+        convertToUtf16();
+    }
+
+    // Rewrites the file as UTF-16LE, unless some line left as read holds
+    // bytes that are no text in the file's code page: those would become
+    // U+FFFD and be lost for good. Then the conversion is refused and the
+    // file cannot be saved until the lines are mended (save() says which).
+    void convertToUtf16() {
+        const LegacyCodePage codePage = codePageOf(encoding);
+        std::vector<std::size_t> lossy;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line& line = lines[i];
+            if (line.dirty) continue;
+            const auto back = utf8ToLegacy(line.text, codePage);
+            if (!back || *back != line.original) lossy.push_back(i + 1);
+        }
+        if (!lossy.empty()) {
+            undecodableLines = std::move(lossy);
+            return;
+        }
         encoding = IniEncoding::Utf16Le;
         utf8Bom = false;
         for (Line& line : lines) line.dirty = true;
@@ -324,9 +347,7 @@ struct IniFile::Impl {
             misread = !ascii && isValidUtf8(bytes);
         }
         if (!misread) return;
-        encoding = IniEncoding::Utf16Le;
-        utf8Bom = false;
-        for (Line& line : lines) line.dirty = true;
+        convertToUtf16();
     }
 
     void setText(std::size_t index, std::string text) {
@@ -523,12 +544,29 @@ std::string IniFile::serialize() const {
     return out;
 }
 
+bool IniFile::canBeSaved() const { return m_impl->undecodableLines.empty(); }
+
 Result<void> IniFile::save() const {
     if (m_impl->path.empty()) return makeError(ErrorCode::Usage, "this INI document has no file to save to");
     return saveAs(m_impl->path);
 }
 
 Result<void> IniFile::saveAs(const std::filesystem::path& path) const {
+    if (!m_impl->undecodableLines.empty()) {
+        std::string numbers;
+        for (const std::size_t line : m_impl->undecodableLines) {
+            if (numbers.size() > 40) {
+                numbers += ", ...";
+                break;
+            }
+            numbers += (numbers.empty() ? "" : ", ") + std::to_string(line);
+        }
+        return makeError(ErrorCode::BadFormat,
+                         path.string() + " was not changed: the new text needs a Unicode file, but line(s) " +
+                             numbers +
+                             " hold bytes that are no text in the file's code page and would be lost in the "
+                             "conversion. Correct or remove those lines, then save again.");
+    }
     return writeFileAtomically(path, serialize());
 }
 

@@ -64,6 +64,10 @@ public:
     const std::filesystem::path& path() const;
     // The file's bytes in its own encoding.
     std::string serialize() const;
+    // False when an edit needed the file to become UTF-16LE but lines left
+    // as read hold bytes its code page cannot read: converting would lose
+    // them, so save() refuses and names those lines.
+    bool canBeSaved() const;
     // Atomic rewrite of the path it was loaded from (or of `path`).
     Result<void> save() const;
     Result<void> saveAs(const std::filesystem::path& path) const;

@@ -170,6 +170,31 @@ TEST(IniFile, LegacyFileTakingTextItsCodePageCannotHoldBecomesUtf16) {
     EXPECT_EQ(again.read("Setting-RUS", "Item2"), "\xE5\xB7\xA6");
 }
 
+// Converting to UTF-16LE would turn bytes the code page cannot read into
+// U+FFFD for good, in a section nobody edited: the save is refused instead,
+// names the lines and leaves the file as it was.
+TEST(IniFile, AConversionThatWouldLoseUndecodableBytesIsRefused) {
+    test::TempDir dir;
+    const auto path = dir / "str.ini";
+    const std::string original =
+        "[Skins]\r\nLan=RUS\r\n[Other]\r\njunk=\x98\r\n[Setting-RUS]\r\nItem1=\xCC\xFB\xF8\xFC\r\n";
+    std::ofstream(path, std::ios::binary) << original;
+    auto ini = IniFile::load(path);
+    ASSERT_TRUE(ini);
+    ASSERT_EQ(ini->encoding(), IniEncoding::Windows1251);
+    ini->write("Setting-RUS", "Item2", "\xE5\xB7\xA6");  // not in Windows-1251
+    const auto saved = ini->save();
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().message.find("line(s) 4 "), std::string::npos) << saved.error().message;
+    EXPECT_EQ(fileText(path), original);
+
+    // Text the code page holds is saved as before, the odd byte untouched.
+    auto plain = IniFile::load(path);
+    plain->write("Setting-RUS", "Item2", "\xD0\x9C");
+    ASSERT_TRUE(plain->save().ok());
+    EXPECT_NE(fileText(path).find("junk=\x98\r\n"), std::string::npos);
+}
+
 // A legacy file carries no mark of its code page; an edit that would make
 // the next read guess another one keeps the text by going to UTF-16LE.
 TEST(IniFile, LegacyFileStaysReadableWhenAnEditChangesHowItWouldBeGuessed) {
@@ -329,6 +354,7 @@ TEST(IniFileFuzz, ParseWriteSerializeParseAgrees) {
             }
         }
 
+        if (!ini.canBeSaved()) continue;  // refused rather than lose undecodable bytes
         const std::string out = ini.serialize();
         IniFile again = IniFile::parse(out);
         // A legacy file may name another language after the edits, and an

@@ -11,6 +11,7 @@
 #include "device/DpiTable.h"
 #include "device/simulated/SimulatedDevice.h"
 #include "macros/MacroStore.h"
+#include "macros/qt/MacroSection.h"
 #include "settings/ConfigFile.h"
 #include "settings/FactorySettings.h"
 #include "settings/IniFile.h"
@@ -21,6 +22,7 @@
 #include "ui/qt/AdvancedPage.h"
 #include "ui/qt/BasicPage.h"
 #include "ui/qt/MainWindowRegions.h"
+#include "ui/qt/PointerSection.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -149,23 +151,27 @@ TEST(GuiMonkey, ThousandsOfRandomActionsLeaveTheRecordValidAndTheFilesWhole) {
 
     // The window's and the pages' own rectangles get extra clicks; child
     // controls the pages create are found as they appear.
-    const Region targets[] = {kOk,
-                              kApply,
-                              kCancel,
-                              kSkins,
-                              kHide,
-                              kClose,
-                              kPreviousPage,
-                              kNextPage,
-                              kWebAddress,
-                              kPageTitle,
-                              basicpage::kModeA,
-                              basicpage::kModeB,
-                              basicpage::kKeyDefault,
-                              advancedpage::kPointerDefault,
-                              advancedpage::kNewMacro,
-                              advancedpage::kDeleteMacro,
-                              advancedpage::kConfirmMacro};
+    std::vector<Region> targets{kOk,         kApply,   kCancel,     kSkins,
+                                kHide,       kClose,   kPreviousPage, kNextPage,
+                                kWebAddress, kPageTitle, basicpage::kModeA, basicpage::kModeB,
+                                basicpage::kKeyDefault, pointersection::kPrecisionBox,
+                                pointersection::kPageScrollBox, pointersection::kPointerDefault,
+                                macrosection::kNewMacro, macrosection::kDeleteMacro, macrosection::kConfirmMacro,
+                                macrosection::kSelectorHeader, macrosection::kStartRecording,
+                                macrosection::kStopRecording, macrosection::kMacroList, macrosection::kEventList};
+    // Every control of both pages: the button boxes, report rates, DPI steps,
+    // ticks and swatches, lighting headers and the pointer sliders.
+    for (int slot = 0; slot < 7; ++slot) targets.push_back(basicpage::buttonBox(slot));
+    for (const Region& rate : basicpage::kRatePositions) targets.push_back(rate);
+    for (int stage = 0; stage < 4; ++stage) {
+        targets.push_back(basicpage::dpiTickBox(stage));
+        targets.push_back(basicpage::dpiSwatch(stage));
+        for (int step = 1; step <= 12; ++step) targets.push_back(basicpage::dpiStep(stage, step));
+    }
+    for (const Region& header : basicpage::kLightingHeaders) targets.push_back(header);
+    for (const int top : {pointersection::kSpeedSliderTop, pointersection::kScrollSliderTop,
+                          pointersection::kDoubleClickSliderTop})
+        for (int n = 1; n <= pointersection::kSegments; ++n) targets.push_back(pointersection::segment(top, n));
     auto randomChild = [&]() -> QWidget* {
         QList<QWidget*> shown;
         for (QWidget* child : window.findChildren<QWidget*>())
@@ -188,7 +194,7 @@ TEST(GuiMonkey, ThousandsOfRandomActionsLeaveTheRecordValidAndTheFilesWhole) {
             if (QWidget* child = randomChild()) target = child;
         const int action = below(100);
         if (action < 35) {
-            const Region& r = targets[below(std::size(targets))];
+            const Region& r = targets[static_cast<std::size_t>(below(static_cast<int>(targets.size())))];
             const QPoint p = below(3) == 0 ? QPoint(r.left + 1 + below(std::max(1, r.right - r.left - 2)),
                                                      r.top + 1 + below(std::max(1, r.bottom - r.top - 2)))
                                            : randomPoint();
