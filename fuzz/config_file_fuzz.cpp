@@ -11,6 +11,7 @@
 #include "device/SettingsDownload.h"
 #include "device/simulated/SimulatedMouse.h"
 #include "settings/ConfigFile.h"
+#include "settings/FactorySettings.h"
 #include "ui/DpiScale.h"
 #include "ui/LightingTexts.h"
 #include "ui/ReportRateTable.h"
@@ -71,15 +72,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes = in.rest();
     NullSink messages;
 
-    // The file as given: most sizes are refused without touching the state.
+    // The file as given: a size other than the file's own is set aside and
+    // the record starts from the factory settings, never from zeros.
     SettingsState state{};
     state.record = zeroRecord();
-    const SettingsState before = state;
     const auto path = fuzz::writeScratchFile("config.bin", bytes);
     const ConfigLoad asGiven = loadConfigFile(path, state, messages);
     if (asGiven != ConfigLoad::Loaded) {
-        FUZZ_CHECK(state.record == before.record && state.firstRunFlag == before.firstRunFlag);
+        FUZZ_CHECK(state.record == factoryRecord() && state.firstRunFlag == 0);
     }
+    // Files set aside as damaged would pile up over a long run.
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ignored))
+        if (entry.path().filename().string().rfind("config.bin.damaged", 0) == 0)
+            std::filesystem::remove(entry.path(), ignored);
 
     // The same bytes made up to the size of the file, so every record is tried.
     std::string whole(kConfigFileSize, '\0');

@@ -23,6 +23,18 @@ struct DeviceBackends {
     // Null when the system's device monitor could not be started; the program
     // then works without plug and unplug notices.
     std::unique_ptr<HotplugMonitor> monitor;
+
+    DeviceBackends() = default;
+    DeviceBackends(DeviceBackends&&) noexcept = default;
+    // The enumerator and the monitor refer to the simulated device, so the
+    // old ones go before the old device does (a member-wise move would free
+    // the device first).
+    DeviceBackends& operator=(DeviceBackends&& other) noexcept {
+        monitor = std::move(other.monitor);
+        enumerator = std::move(other.enumerator);
+        simulated = std::move(other.simulated);
+        return *this;
+    }
 };
 
 struct BackendOptions {

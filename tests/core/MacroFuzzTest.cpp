@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "macros/MacroImageBuilder.h"
@@ -88,6 +90,11 @@ private:
     std::mt19937 m_random;
 };
 
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(MacroFuzz, RandomFilesNeverCrashOrWriteOutsideTheirSlots) {
     test::TempDir dir;
     MacroStore store{dir / "record.ini"};
@@ -122,7 +129,14 @@ TEST(MacroFuzz, RandomFilesNeverCrashOrWriteOutsideTheirSlots) {
             // Saving a listed macro again keeps all of its lines.
             const std::string& name = names.front();
             const std::vector<std::string> lines = store.readLines(name);
-            ASSERT_TRUE(store.saveMacro(name, store.readLoopText(name), lines)) << "round " << round;
+            // A save is refused only where the file would have to become
+            // Unicode while it holds bytes its code page cannot read; then
+            // the file stays as it was.
+            const std::string file = readAll(store.path());
+            if (!store.saveMacro(name, store.readLoopText(name), lines)) {
+                ASSERT_EQ(readAll(store.path()), file) << "round " << round;
+                continue;
+            }
             ASSERT_EQ(store.readLines(name).size(), lines.size()) << "round " << round;
             ASSERT_TRUE(store.deleteMacro(name)) << "round " << round;
         }

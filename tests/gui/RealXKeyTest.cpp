@@ -41,6 +41,9 @@ TEST(RealXKeyTest, SingleKeyDialogNamesKeysSentThroughXTest) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    // The X libraries keep buffers until exit; under the leak checker of a
+    // sanitizer build that would fail a child whose test passed.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     child.setProcessEnvironment(environment);
     child.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
                           QCoreApplication::applicationFilePath(),
