@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "buttons/ButtonCodes.h"
+#include "CtlRun.h"
 #include "cli/Cli.h"
 #include "settings/FactorySettings.h"
 #include "settings/SettingsRecord.h"
@@ -15,22 +16,6 @@
 namespace qx17 {
 namespace {
 
-struct CtlRun {
-    int status = -1;
-    std::string out, err;
-    std::vector<std::string> lines;
-};
-
-CtlRun runCtl(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    CtlRun run;
-    run.status = cli::runCli(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
-    return run;
-}
 
 SettingsRecord sampleRecord() {
     SettingsRecord r = zeroRecord();

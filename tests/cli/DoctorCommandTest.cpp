@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "CtlRun.h"
 #include "cli/Cli.h"
 #include "cli/DoctorReport.h"
 #include "cli/DoctorSystem.h"
@@ -106,19 +107,6 @@ TEST(DoctorReport, SaysWhatIsWrongAndHowToFixIt) {
     }
 }
 
-struct CtlRun {
-    int status = -1;
-    std::string out, err;
-};
-
-CtlRun runCtl(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    CtlRun run;
-    run.status = cli::runCli(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 bool skinsBesideTests() {
     std::error_code ec;

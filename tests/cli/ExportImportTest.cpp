@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "CtlRun.h"
 #include "cli/Cli.h"
 #include "common/AtomicFile.h"
 #include "settings/ConfigFile.h"
@@ -18,19 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-struct CtlRun {
-    int status = -1;
-    std::string out, err;
-};
-
-CtlRun runCtl(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    CtlRun run;
-    run.status = cli::runCli(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 std::string exportOf(const fs::path& folder) {
     const CtlRun run = runCtl({"export", "--config-dir", folder.string(), "-"});

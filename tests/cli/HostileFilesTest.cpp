@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "CtlRun.h"
 #include "cli/Cli.h"
 #include "settings/FactorySettings.h"
 #include "support/RecordIni.h"
@@ -17,19 +18,7 @@
 namespace qx17 {
 namespace {
 
-struct CtlRun {
-    int status = -1;
-    std::string out, err;
-};
-
-CtlRun run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    CtlRun r;
-    r.status = cli::runCli(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
+CtlRun run(const std::vector<std::string>& args) { return runCtl(args); }
 
 struct SeededFolder : ::testing::Test {
     SeededFolder() {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "CtlRun.h"
 #include "cli/Cli.h"
 #include "common/AtomicFile.h"
 #include "settings/IniFile.h"
@@ -17,19 +18,6 @@
 namespace qx17 {
 namespace {
 
-struct CtlRun {
-    int status = -1;
-    std::string out, err;
-};
-
-CtlRun runCtl(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    CtlRun run;
-    run.status = cli::runCli(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 // A settings folder as a new user has it (factory config.bin and str.ini),
 // with one macro "Jump" in record.ini.
