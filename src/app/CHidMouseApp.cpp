@@ -68,6 +68,16 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     auto link = std::make_unique<MouseLink>(*backends->enumerator, sleeper, *linkListener, log);
     auto linkStarted = std::async(std::launch::async, [started = link.get()] { started->start(); });
 
+    auto paths = resolveAppPaths(currentPathInputs(options.configDir));
+    if (!paths) {
+        std::fprintf(stderr, "vortane: %s\n", paths.error().message.c_str());
+        return 1;
+    }
+    // The first page's pictures take the most time of the program's own
+    // start: they decode while the toolkit starts.
+    auto skinFolders = skinSearchFolders(currentSkinFolderInputs());
+    auto firstPageImages = CHidMouseDlg::startFirstPageImages(paths->settingsDir, skinFolders, paths->skinsDir);
+
     QApplication app(argc, argv);
     // The window class the desktop sees (WM_CLASS on X11). Qt takes it from
     // the application name when it makes the first window and keeps it; the
@@ -87,12 +97,6 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
 
     MessageBoxSink messages;
 
-    auto paths = resolveAppPaths(currentPathInputs(options.configDir));
-    if (!paths) {
-        std::fprintf(stderr, "vortane: %s\n", paths.error().message.c_str());
-        return 1;
-    }
-
     const bool trayPresent = QSystemTrayIcon::isSystemTrayAvailable();
     NotificationArea notificationArea(trayPresent, true);
     notificationArea.setLog(log);
@@ -103,7 +107,8 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     QtDelayDialog delayDialog(messages);
     MainWindowContext context{paths->settingsDir, paths->skinsDir, *backends->enumerator, backends->monitor.get(),
                               sleeper, messages, log, notificationArea};
-    context.skinFolders = skinSearchFolders(currentSkinFolderInputs());
+    context.skinFolders = std::move(skinFolders);
+    context.firstPageImages = std::move(firstPageImages);
     context.colourChooser = &colourChooser;
     context.pointerSettings = pointerSettings.get();
     context.assignmentDialogs = &assignmentDialogs;
@@ -120,7 +125,15 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     window.initialise();
 
     // Without a notification area the window is the only way in: show it.
-    if (!notificationArea.hasTray()) window.showAsFallback();
+    // The start notice's balloon window waits until the window is drawn:
+    // made meanwhile, it would hold up the window's first drawing.
+    if (!notificationArea.hasTray()) {
+        notificationArea.holdOwnBalloons(true);
+        QObject::connect(
+            &window, &CHidMouseDlg::firstShown, &notificationArea,
+            [&notificationArea] { notificationArea.holdOwnBalloons(false); }, Qt::QueuedConnection);
+        window.showAsFallback();
+    }
     if (options.exitWhenShown) window.showWindow();
     if (options.exitWhenShown)
         QObject::connect(&window, &CHidMouseDlg::firstShown, &app, [] { QCoreApplication::exit(0); });

@@ -190,9 +190,7 @@ void CHidMouseDlg::loadLabelsAndSkin() {
     // A configuration without a skin choice uses the skin that comes with the
     // program; so does one whose choice is not a plain folder name, which
     // could otherwise point anywhere on the disk.
-    if (skin.path.empty()) {
-        useSkin(qs(kDefaultSkinName));
-    } else if (!isPlainSkinName(skin.path)) {
+    if (!skin.path.empty() && !isPlainSkinName(skin.path))
         m_context.messages.show(
             {QStringLiteral("The skin \"%1\" chosen in str.ini is not the name of a folder in %2. "
                             "The Default skin is used instead.")
@@ -200,10 +198,7 @@ void CHidMouseDlg::loadLabelsAndSkin() {
                  .toStdString(),
              {},
              MessageKind::Warning});
-        useSkin(qs(kDefaultSkinName));
-    } else {
-        useSkin(QString::fromStdString(skin.path));
-    }
+    useSkin(chosenSkin(skin));
     // Without any colour stored the skin keeps its default text colour
     // instead of black, which would not show on a dark skin.
     if (!skin.red.empty() || !skin.green.empty() || !skin.blue.empty())
@@ -213,12 +208,22 @@ void CHidMouseDlg::loadLabelsAndSkin() {
 
 void CHidMouseDlg::useSkin(const QString& name) {
     m_skinName = name;
+    m_style.images.setSkinDir(skinFolder(skinFolders(), m_context.skinsRoot, name));
+}
+
+QString CHidMouseDlg::chosenSkin(const SkinValues& skin) {
+    if (skin.path.empty() || !isPlainSkinName(skin.path)) return qs(kDefaultSkinName);
+    return QString::fromStdString(skin.path);
+}
+
+QString CHidMouseDlg::skinFolder(const std::vector<std::filesystem::path>& folders,
+                                 const std::filesystem::path& skinsRoot, const QString& name) {
     // The user's own skins come first, then those beside the program, then
     // the installed ones; a name found nowhere still names a folder of the
     // skins root, so the missing background is reported against it.
-    std::filesystem::path folder = findSkinFolder(skinFolders(), name.toStdString());
-    if (folder.empty()) folder = m_context.skinsRoot / name.toStdString();
-    m_style.images.setSkinDir(QString::fromStdString(folder.string()));
+    std::filesystem::path folder = findSkinFolder(folders, name.toStdString());
+    if (folder.empty()) folder = skinsRoot / name.toStdString();
+    return QString::fromStdString(folder.string());
 }
 
 void CHidMouseDlg::reloadLabels() {
@@ -270,17 +275,34 @@ void CHidMouseDlg::loadPicture() {
     m_canvasReady = !m_canvasSize.isValid();
 }
 
-void CHidMouseDlg::prefetchFirstPageImages() {
+FirstPageImages CHidMouseDlg::decodeFirstPageImages(const QString& skinDir) {
     // What the Basic page's first drawing needs most: its background, the
-    // largest image by far, and the buttons every page shows.
-    QStringList names{m_basicPage->backgroundImage()};
-    for (const SkinButton& button : globalButtons())
+    // largest image by far, and the buttons every page shows (their captions
+    // do not matter here).
+    QStringList names{BasicPage::background()};
+    for (const SkinButton& button : globalButtonsFor(uiTexts(Language::English)))
         if (!names.contains(button.normalImage)) names.append(button.normalImage);
-    m_prefetchedImages = std::async(std::launch::async, [names, dir = m_style.images.skinDir()] {
-        PrefetchedImages prefetched{dir, {}};
-        for (const QString& name : names) prefetched.images.emplace_back(name, decodeSkinImage(dir + name));
-        return prefetched;
-    });
+    FirstPageImages decoded{skinDir, {}};
+    for (const QString& name : names) decoded.images.emplace_back(name, decodeSkinImage(skinDir + name));
+    return decoded;
+}
+
+std::future<FirstPageImages> CHidMouseDlg::startFirstPageImages(const std::filesystem::path& configDir,
+                                                                std::vector<std::filesystem::path> skinFolders,
+                                                                const std::filesystem::path& skinsRoot) {
+    const QString name = chosenSkin(LabelStore(configDir / "str.ini").skinValues());
+    if (skinFolders.empty()) skinFolders = {skinsRoot};
+    return std::async(std::launch::async, decodeFirstPageImages, skinFolder(skinFolders, skinsRoot, name));
+}
+
+void CHidMouseDlg::prefetchFirstPageImages() {
+    // Decoding since before the window was made: taken when the skin is the
+    // same (showPage checks); otherwise decoded now, beside the rest.
+    if (m_context.firstPageImages.valid()) {
+        m_prefetchedImages = std::move(m_context.firstPageImages);
+        return;
+    }
+    m_prefetchedImages = std::async(std::launch::async, decodeFirstPageImages, m_style.images.skinDir());
 }
 
 void CHidMouseDlg::prepareCanvas(const QImage* cover) {
@@ -434,8 +456,9 @@ void CHidMouseDlg::repaintThroughCanvas(const std::function<void(CMemDC&)>& draw
     if (dc.painter()) draw(dc);
 }
 
-std::vector<SkinButton> CHidMouseDlg::globalButtons() const {
-    const UiTexts& texts = *m_style.texts;
+std::vector<SkinButton> CHidMouseDlg::globalButtons() const { return globalButtonsFor(*m_style.texts); }
+
+std::vector<SkinButton> CHidMouseDlg::globalButtonsFor(const UiTexts& texts) {
     return {
         {kOk, kTextButtonNormal, kTextButtonOver, qs(texts.ok)},
         {kApply, kTextButtonNormal, kTextButtonOver, qs(texts.apply)},
@@ -481,7 +504,7 @@ void CHidMouseDlg::showPage(MainPage& page) {
     m_currentPage = page.number();
     takeFonts();
     if (m_prefetchedImages.valid()) {
-        PrefetchedImages prefetched = m_prefetchedImages.get();
+        FirstPageImages prefetched = m_prefetchedImages.get();
         // Only while the skin is still the one they came from.
         if (prefetched.skinDir == m_style.images.skinDir())
             for (auto& [name, image] : prefetched.images) m_style.images.adopt(name, std::move(image));

@@ -39,6 +39,13 @@ class HeldLinkListener;
 class NotificationArea;
 
 // What the window works with; everything outside the window itself.
+// Pictures of the first page decoded ahead of the window, and the skin
+// folder they come from.
+struct FirstPageImages {
+    QString skinDir;
+    std::vector<std::pair<QString, QImage>> images;  // by name
+};
+
 struct MainWindowContext {
     std::filesystem::path configDir;  // config.bin, str.ini, record.ini
     std::filesystem::path skinsRoot;  // one folder per skin
@@ -57,6 +64,10 @@ struct MainWindowContext {
     // Every folder skins are looked for in, searched in order (the user's own
     // first); empty: skinsRoot alone.
     std::vector<std::filesystem::path> skinFolders = {};
+    // The first page's pictures, decoding since before the window was made
+    // (see CHidMouseDlg::startFirstPageImages); used when the window ends up
+    // with the same skin folder.
+    std::future<FirstPageImages> firstPageImages = {};
 };
 
 class CHidMouseDlg final : public QWidget, public PageHost, private MouseLinkListener {
@@ -70,6 +81,14 @@ public:
     // toolkit's own start; initialise() waits for it instead of starting one.
     void adoptStartingLink(std::unique_ptr<HeldLinkListener> listener, std::unique_ptr<MouseLink> link,
                            std::future<void> started);
+
+    // Starts decoding, on another thread, the first page's pictures of the
+    // skin the str.ini in `configDir` chooses (the context's
+    // firstPageImages): the largest part of the start's own work then runs
+    // while the toolkit starts.
+    static std::future<FirstPageImages> startFirstPageImages(const std::filesystem::path& configDir,
+                                                             std::vector<std::filesystem::path> skinFolders,
+                                                             const std::filesystem::path& skinsRoot);
 
     // The window's start-up, in order: tray icon, mouse, settings, language,
     // labels and skin, picture and fonts, and the Basic page when a mouse is there.
@@ -154,6 +173,14 @@ private:
     void showPage(MainPage& page);
     void redrawCurrentPage();
     std::vector<SkinButton> globalButtons() const;
+    static std::vector<SkinButton> globalButtonsFor(const UiTexts& texts);
+    // The skin named in str.ini, or Default when none or not a plain folder name.
+    static QString chosenSkin(const SkinValues& skin);
+    // The folder of the skin `name`: the first of `folders` holding it, else
+    // one of `skinsRoot` (so a missing background is reported against it).
+    static QString skinFolder(const std::vector<std::filesystem::path>& folders,
+                              const std::filesystem::path& skinsRoot, const QString& name);
+    static FirstPageImages decodeFirstPageImages(const QString& skinDir);
     void rebuildHoverButtons();
     int hoverIndexAt(QPoint point) const;
     void hoverNotice();
@@ -186,11 +213,7 @@ private:
     QImage m_canvas;
     QSize m_canvasSize;
     bool m_canvasReady = false;
-    struct PrefetchedImages {
-        QString skinDir;
-        std::vector<std::pair<QString, QImage>> images;  // by name
-    };
-    std::future<PrefetchedImages> m_prefetchedImages;
+    std::future<FirstPageImages> m_prefetchedImages;
     std::future<SkinFonts> m_pendingFonts;
 
     // Stands between the link and the window while the link starts;

@@ -3,6 +3,7 @@
 
 #include "app/BalloonWindow.h"
 #include "app/DesktopNotifier.h"
+#include "app/StatusNotifierItem.h"
 #include "common/DebugLog.h"
 
 #include <QAction>
@@ -12,9 +13,10 @@
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,8 +45,14 @@ const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 QIcon programIcon() {
     QIcon icon;
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/icons/vortane-%1.png");
-    for (const int size : {22, 64})
-        if (QFileInfo::exists(beside.arg(size))) icon.addFile(beside.arg(size), QSize(size, size));
+    for (const int size : {22, 64}) {
+        // Read as the PNG files they are: QIcon::addFile would load every
+        // image plugin of the system to find out, at a cost the start notices.
+        QImageReader reader(beside.arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
     if (icon.isNull()) icon = QIcon::fromTheme(QStringLiteral("vortane"));
     if (!icon.isNull()) return icon;
     QPixmap pixmap(64, 64);
@@ -87,7 +95,8 @@ NotificationArea::NotificationArea(bool trayPresent, bool desktopNotifications, 
     m_lossGrace.setSingleShot(true);
     m_lossGrace.setInterval(kLossGraceMs);
     connect(&m_lossGrace, &QTimer::timeout, this, [this] {
-        if (!QSystemTrayIcon::isSystemTrayAvailable()) setTrayAvailable(false);
+        updateOwnItem();
+        if (!trayAvailableNow()) setTrayAvailable(false);
     });
 }
 
@@ -98,6 +107,7 @@ NotificationArea::~NotificationArea() {
 }
 
 void NotificationArea::followDesktop() {
+    m_following = true;
     m_statusNotifier = statusNotifierHostRegistered();
     trace(m_statusNotifier ? QStringLiteral("tray: StatusNotifierItem host") : QStringLiteral("tray: XEmbed"));
     // The X11 platform reports every change of the system tray selection's
@@ -119,12 +129,54 @@ void NotificationArea::desktopTrayChanged() {
 }
 
 void NotificationArea::recheckTray() {
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    updateOwnItem();
+    if (trayAvailableNow()) {
         m_lossGrace.stop();
         setTrayAvailable(true);
     } else if (m_trayPresent && !m_lossGrace.isActive()) {
         m_lossGrace.start();
     }
+}
+
+bool NotificationArea::trayAvailableNow() const {
+    return m_ownItem || QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void NotificationArea::updateOwnItem() {
+    // Needed only while the toolkit's icon is an XEmbed window that no XEmbed
+    // tray takes and a StatusNotifierItem host is there.
+    const bool wanted = m_following && m_icon && !m_statusNotifier && !QSystemTrayIcon::isSystemTrayAvailable() &&
+                        statusNotifierHostRegistered();
+    if (!wanted) {
+        if (m_ownItem) trace(QStringLiteral("tray: own StatusNotifierItem withdrawn"));
+        delete std::exchange(m_ownItem, nullptr);
+        return;
+    }
+    if (m_ownItem) {
+        // The watcher may be a new one (a panel restarted): register again.
+        m_ownItem->registerWithWatcher();
+        return;
+    }
+    auto* item = new StatusNotifierItem(m_icon->icon(), QString::fromUtf8(kProgramName.data(), kProgramName.size()),
+                                        m_exitText, this);
+    // Queued: the program may end on "Exit", which removes the item whose
+    // D-Bus call is still being answered.
+    connect(item, &StatusNotifierItem::activated, this, &NotificationArea::activated, Qt::QueuedConnection);
+    connect(item, &StatusNotifierItem::exitChosen, this, &NotificationArea::exitChosen, Qt::QueuedConnection);
+    connect(item, &StatusNotifierItem::contextMenuRequested, this, [this](const QPoint& at) {
+        if (m_menu) m_menu->popup(at);
+    }, Qt::QueuedConnection);
+    connect(item, &StatusNotifierItem::registrationFailed, this, [this](const QString& reason) {
+        trace(QStringLiteral("tray: the StatusNotifierItem host refused the icon (%1)").arg(reason));
+    });
+    if (!item->publish()) {
+        trace(QStringLiteral("tray: own StatusNotifierItem not published (%1)").arg(item->error()));
+        delete item;
+        return;
+    }
+    m_ownItem = item;
+    trace(QStringLiteral("tray: the toolkit's icon cannot dock here; own StatusNotifierItem %1 published")
+              .arg(item->serviceName()));
 }
 
 void NotificationArea::setTrayAvailable(bool available) {
@@ -149,11 +201,13 @@ void NotificationArea::addIcon() {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) emit activated();
     });
     m_icon->show();
+    if (m_following) recheckTray();
 }
 
 void NotificationArea::removeIcon() {
     m_dockingPoll.stop();
     m_pending.clear();
+    delete std::exchange(m_ownItem, nullptr);
     if (!m_icon) return;
     m_icon->hide();
     delete m_icon;
@@ -173,6 +227,7 @@ bool NotificationArea::iconDocked() const {
 void NotificationArea::setExitText(const QString& text) {
     m_exitText = text;
     if (m_exitAction) m_exitAction->setText(text);
+    if (m_ownItem) m_ownItem->setExitText(text);
 }
 
 void NotificationArea::showBalloon(const QString& title, const QString& text, int timeoutMs,
@@ -184,7 +239,7 @@ void NotificationArea::showBalloon(const QString& title, const QString& text, in
         if (m_icon && m_trayPresent) m_icon->showMessage(title, text, icon, balloon.timeoutMs);
         return;
     }
-    if (!m_trayPresent || m_statusNotifier || !m_icon) {
+    if (!m_trayPresent || m_statusNotifier || m_ownItem || !m_icon) {
         notifyDesktop(balloon);
         return;
     }
@@ -221,7 +276,16 @@ void NotificationArea::notifyDesktop(const Pending& balloon) {
                             });
 }
 
+void NotificationArea::holdOwnBalloons(bool held) {
+    m_ownBalloonsHeld = held;
+    if (!held && m_heldBalloon) showOwnBalloon(*std::exchange(m_heldBalloon, std::nullopt));
+}
+
 void NotificationArea::showOwnBalloon(const Pending& balloon) {
+    if (m_ownBalloonsHeld) {
+        m_heldBalloon = balloon;
+        return;
+    }
     // One balloon at a time, as in the notification area: a new one replaces it.
     if (m_ownBalloon) m_ownBalloon->close();
     m_ownBalloon = new BalloonWindow(balloon.title, balloon.text, balloon.icon == QSystemTrayIcon::Warning);

@@ -7,6 +7,11 @@
 // StatusNotifierItem host, or none at all) they go to the desktop's
 // notification service, and where that does not answer, to a balloon window
 // of our own, so the text always reaches the screen.
+//
+// The toolkit's icon is an XEmbed window or a StatusNotifierItem, decided
+// once at start by what the desktop had then. When the icon is an XEmbed
+// window and later only a StatusNotifierItem host is there to take it, the
+// area publishes a StatusNotifierItem of its own instead.
 
 #include <QObject>
 #include <QPointer>
@@ -15,6 +20,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -24,6 +30,7 @@ namespace qx17 {
 
 class BalloonWindow;
 class DebugLog;
+class StatusNotifierItem;
 
 class NotificationArea : public QObject {
     Q_OBJECT
@@ -62,6 +69,12 @@ public:
 
     // Our own balloon window while one is on screen, else null.
     BalloonWindow* ownBalloon() const;
+    // While held, notices bound for our own balloon window wait (the newest
+    // one shown on release): the program's window is drawn first at start.
+    void holdOwnBalloons(bool held);
+    // Our own StatusNotifierItem while it stands in for the toolkit's icon,
+    // else null.
+    StatusNotifierItem* ownStatusNotifierItem() const { return m_ownItem; }
 
 signals:
     // Left click or double click on the icon.
@@ -85,6 +98,10 @@ private:
     };
 
     void recheckTray();
+    // Whether the icon has somewhere to be shown now.
+    bool trayAvailableNow() const;
+    // Publishes or withdraws our own StatusNotifierItem as the desktop changed.
+    void updateOwnItem();
     bool iconDocked() const;
     void waitForDocking();
     void flushPending();
@@ -96,6 +113,8 @@ private:
     bool m_desktopNotifications;
     // The icon is a StatusNotifierItem: the host has no balloons of its own.
     bool m_statusNotifier = false;
+    // followDesktop() was called: the area may look at the real desktop.
+    bool m_following = false;
     QString m_exitText = QStringLiteral("Exit");
     QSystemTrayIcon* m_icon = nullptr;
     QMenu* m_menu = nullptr;
@@ -110,6 +129,9 @@ private:
     // panel restarting) before the program falls back to its window.
     QTimer m_lossGrace;
     QPointer<BalloonWindow> m_ownBalloon;
+    bool m_ownBalloonsHeld = false;
+    std::optional<Pending> m_heldBalloon;
+    StatusNotifierItem* m_ownItem = nullptr;
 };
 
 } // namespace qx17

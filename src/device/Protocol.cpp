@@ -125,7 +125,20 @@ void Protocol::readChunk(std::span<std::uint8_t, kChunkSize> chunk) {
     if (m_observer) m_observer->chunkReceived(chunk);
 }
 
+void Protocol::dropStaleInput() {
+    if (!m_channel) return;
+    std::array<std::uint8_t, kBulkBufferSize> report{};
+    // Bounded: a device that keeps sending cannot hold the exchange here.
+    for (int i = 0; i < kMaxStaleInputReports; ++i) {
+        if (m_channel->readInput(std::span(report.data(), m_lengths.input), 0) <= 0) return;
+        m_log.tracef("Input report dropped: left over from an earlier reply\n");
+    }
+}
+
 bool Protocol::transferRead(CommandFrame& header, const ReplyLayout& layout) {
+    // A reply whose header arrived damaged or too short leaves chunks queued
+    // that this reply would otherwise read as its own data.
+    dropStaleInput();
     // Without a reply there is nothing to read (the zero header announces no data).
     if (!exchangeFrame(header, true, 0)) return false;
     const std::uint8_t index = header[1];

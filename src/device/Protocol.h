@@ -50,6 +50,9 @@ public:
     // A bulk input report that has not arrived after this long is taken as
     // lost (its data stays zero).
     static constexpr int kInputTimeoutMs = 500;
+    // More stale input reports than any reply has chunks (a 128-byte macro
+    // is four) means the device keeps sending; the read goes on regardless.
+    static constexpr int kMaxStaleInputReports = 16;
     static constexpr int kProbePauseMs = 5;
     static constexpr int kOutputReportPauseMs = 3;
 
@@ -98,6 +101,8 @@ private:
     void toWire(std::span<std::uint8_t, kFrameSize> bytes) const;
     void fromWire(std::span<std::uint8_t, kFrameSize> bytes) const;
     void readChunk(std::span<std::uint8_t, kChunkSize> chunk);
+    // Reads and drops, without waiting, input reports already queued.
+    void dropStaleInput();
 
     Sleeper& m_sleeper;
     DebugLog& m_log;

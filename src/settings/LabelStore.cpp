@@ -40,6 +40,8 @@ IniFile LabelStore::read(std::optional<Error>* problem) const {
 
 std::string LabelStore::languageCode() const { return readLanguageCode(read()); }
 
+SkinValues LabelStore::skinValues() const { return readSkinValues(read()); }
+
 std::optional<Error> LabelStore::load(std::string_view languageSection, Labels& labels,
                                       SkinValues& skin) const {
     std::optional<Error> problem;

@@ -64,6 +64,8 @@ public:
 
     // "Skins"/"Lan"; empty when the key or the file is missing or unreadable.
     std::string languageCode() const;
+    // The "Skins" values alone; empty when the file is missing or unreadable.
+    SkinValues skinValues() const;
     // The 24 labels of the section, then the skin values. A file that cannot
     // be read (not a regular file, too large, no permission) gives empty
     // labels and skin values, and the reason is returned so the caller can

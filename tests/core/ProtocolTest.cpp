@@ -224,6 +224,28 @@ TEST_F(ProtocolFixture, ShortInputReportsLeaveZerosInsteadOfStaleBytes) {
     EXPECT_TRUE(log.contains("11 of 33 bytes"));
 }
 
+// A header that reaches the host damaged announces fewer chunks than the
+// mouse sends (or none); the chunks left over must not become the next
+// reply's data.
+TEST_F(ProtocolFixture, ChunksLeftOverFromADamagedHeaderAreNotTakenForTheNextReply) {
+    openScrambled();
+    mouse.memory().macros[2].fill(0x33);
+    mouse.memory().dpiBlocks[0].fill(0xA5);
+    for (const std::uint8_t announced : {std::uint8_t{0}, std::uint8_t{20}}) {
+        SCOPED_TRACE(int{announced});
+        mouse.spoilReplyHeader({CommandCode::ReadMacro, 3, {}, announced, true});
+        std::vector<std::uint8_t> macros(12 * 128, 0x11);
+        CommandFrame damaged = commands::readMacro(3);
+        protocol.transferRead(damaged, {macros, 128, 1});
+
+        std::vector<std::uint8_t> dpi(48, 0x11);
+        CommandFrame next = commands::readDpiBlock(0);
+        EXPECT_TRUE(protocol.transferRead(next, {dpi, 24, 0}));
+        EXPECT_TRUE(std::all_of(dpi.begin(), dpi.begin() + 24, [](auto b) { return b == 0xA5; }));
+    }
+    EXPECT_TRUE(log.contains("left over from an earlier reply"));
+}
+
 TEST_F(ProtocolFixture, AfterAnUnplugCommandsFailQuietlyWithZeroReplies) {
     openScrambled();
     mouse.unplugAfter(2);

@@ -2,7 +2,7 @@
 # The program in a real X session (Xvfb with a private session bus) beside
 # real notification areas: an XEmbed tray (trayer) and a StatusNotifierItem
 # host (xfce4-panel), with no notification service on the bus.
-#   real_desktop_test.sh <folder of the built vortane> <case>
+#   real_desktop_test.sh <folder of the built vortane> <case> [sni_watcher_stub]
 # Cases:
 #   late-xembed-tray           started before the tray: the window shows, the
 #                              icon docks once the tray starts and the window
@@ -11,6 +11,11 @@
 #   sni-without-notifications  with a StatusNotifierItem host and no
 #                              notification service the notice's text still
 #                              reaches the screen; the names read "VORTANE QX17"
+#   late-sni-only-tray         started before a notification area that takes
+#                              StatusNotifierItems only (sni_watcher_stub): the
+#                              icon registers there, the window hides, the
+#                              item's click and menu work, and the window
+#                              returns when the area ends
 # Exits 77 (skipped) when a tool is missing or no ordinary user can run it.
 set -euo pipefail
 
@@ -27,6 +32,10 @@ if [ "${1:-}" != --inner ]; then
   case $case_name in
     late-xembed-tray | balloon-at-icon) command -v trayer >/dev/null || skip "trayer is not installed" ;;
     sni-without-notifications) command -v xfce4-panel >/dev/null || skip "xfce4-panel is not installed" ;;
+    late-sni-only-tray)
+      [ -x "${3:-}" ] || skip "sni_watcher_stub is not built"
+      command -v gdbus >/dev/null || skip "gdbus is not installed"
+      ;;
     *) fail "unknown case $case_name" ;;
   esac
 
@@ -35,6 +44,7 @@ if [ "${1:-}" != --inner ]; then
   # The program refuses root: as root, run the whole session as an ordinary
   # user, with a copy of the program that user can reach.
   cp -r "$bindir" "$work/bin"
+  [ -n "${3:-}" ] && cp "$3" "$work/sni_watcher_stub"
   mkdir -p "$work/home" "$work/run"
   as_user=()
   if [ "$(id -u)" -eq 0 ]; then
@@ -190,6 +200,49 @@ XML
   main=$(main_window)
   xprop -id "$main" WM_CLASS | grep -q '"KR64_QX17GMClass"' || fail "the window class changed"
   xprop -id "$main" _NET_WM_NAME | grep -q '"VORTANE QX17"' || fail "the window has no title"
+  ;;
+late-sni-only-tray)
+  watcher_out="$HOME/watcher.out"
+  start_watcher() {
+    : >"$watcher_out"
+    "$work/sni_watcher_stub" >>"$watcher_out" 2>&1 &
+    watcher_pid=$!
+    pids+=("$watcher_pid")
+  }
+  registered_item() { awk '/^registered / {item = $2} END {if (item == "") exit 1; print item}' "$watcher_out"; }
+  # gdbus call on the registered item: object path, then the method and its arguments.
+  item_call() {
+    local item path=$1
+    shift
+    item=$(registered_item)
+    # "--" ends the options: arguments such as -1 are the method's.
+    gdbus call --session --dest "${item%%/*}" --object-path "$path" --method "$1" -- "${@:2}"
+  }
+  start_program
+  within 100 main_window_viewable || fail "without a notification area the window must show at start"
+  start_watcher
+  within 100 registered_item >/dev/null ||
+    fail "the icon did not register when the StatusNotifierItem host started"$'\n'"$(cat "$log")"
+  within 50 main_window_hidden || fail "the window shown for want of a tray stays after the icon registered"
+  for property in Title Id; do
+    item_call /StatusNotifierItem org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$property" |
+      grep -q "'VORTANE QX17'" || fail "the item's $property is not \"VORTANE QX17\""
+  done
+  item_call /StatusNotifierItem org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem IconPixmap |
+    grep -q "(22, 22, \[byte" || fail "the item has no 22-pixel icon"
+  menu=$(item_call /MenuBar com.canonical.dbusmenu.GetLayout 0 -1 "[]")
+  grep -q "'label': <'Exit'>" <<<"$menu" || fail "the item's menu has no \"Exit\": $menu"
+  # The area ends: the window comes back; it starts again: the icon is back.
+  kill "$watcher_pid"
+  within 60 main_window_viewable || fail "the window did not come back when the notification area went away"
+  start_watcher
+  within 100 registered_item >/dev/null || fail "the icon did not register again when the area came back"
+  within 50 main_window_hidden || fail "the window stays after the icon registered again"
+  item_call /StatusNotifierItem org.kde.StatusNotifierItem.Activate 10 10 >/dev/null
+  within 50 main_window_viewable || fail "a click on the item did not open the window"
+  item_call /MenuBar com.canonical.dbusmenu.Event 1 clicked "<0>" 0 >/dev/null
+  program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+  within 50 program_ended || fail "\"Exit\" in the item's menu did not end the program"
   ;;
 esac
 echo "PASSED: $case_name"

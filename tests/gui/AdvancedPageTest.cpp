@@ -83,7 +83,7 @@ protected:
             m_sleeper, m_messages,      nullDebugLog(),         *m_tray};
         context.delayDialog = &m_delays;
         context.pointerSettings = &m_desktop;
-        m_window = std::make_unique<CHidMouseDlg>(context);
+        m_window = std::make_unique<CHidMouseDlg>(std::move(context));
         m_window->initialise();
         emit m_tray->activated();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));

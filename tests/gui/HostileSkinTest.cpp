@@ -70,6 +70,29 @@ TEST(SkinImagesTest, ImagesClaimingHugeSizesAreRefusedBeforeDecoding) {
     EXPECT_FALSE(images.image("/fine.png").isNull());
 }
 
+// Pictures are read as the format their name gives (no probing at start);
+// one whose bytes are of another format, or have no format in the name, is
+// still read, by probing, and a broken one still says so.
+TEST(SkinImagesTest, PicturesWhoseNameLiesAreStillRead) {
+    test::TempDir dir;
+    QImage picture(12, 7, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QString::fromStdString((dir / "bitmap.png").string()), "BMP"));
+    ASSERT_TRUE(picture.save(QString::fromStdString((dir / "noname").string()), "PNG"));
+    std::ofstream(dir / "broken.png", std::ios::binary) << "\x89PNG\r\n\x1A\nnot really";
+    for (const char* name : {"bitmap.png", "noname"}) {
+        const QString path = QString::fromStdString((dir / name).string());
+        QString problem;
+        EXPECT_EQ(skinImageSize(path, &problem), QSize(12, 7)) << name << ": " << problem.toStdString();
+        const QImage read = decodeSkinImage(path, &problem);
+        EXPECT_EQ(read.size(), QSize(12, 7)) << name << ": " << problem.toStdString();
+        EXPECT_EQ(read.pixel(3, 3), QColor(Qt::blue).rgb()) << name;
+    }
+    QString problem;
+    EXPECT_TRUE(decodeSkinImage(QString::fromStdString((dir / "broken.png").string()), &problem).isNull());
+    EXPECT_TRUE(problem.contains("broken.png")) << problem.toStdString();
+}
+
 class HostileSkinTest : public ::testing::Test {
 protected:
     void start(const std::string& skinPath) {

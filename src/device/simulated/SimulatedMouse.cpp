@@ -171,18 +171,20 @@ void SimulatedMouse::reply(CommandFrame frame) {
 
 void SimulatedMouse::replyWithData(CommandFrame header, std::span<const std::uint8_t> data) {
     const std::uint8_t requested = header[1];
+    std::uint8_t sentLength = header[2];
     for (auto it = m_badHeaders.begin(); it != m_badHeaders.end(); ++it) {
         if (static_cast<std::uint8_t>(it->command) != header.code() || it->requestIndex != requested)
             continue;
         if (it->index) header[1] = *it->index;
         if (it->length) header[2] = *it->length;
+        if (!it->onTheWireOnly) sentLength = header[2];
         m_badHeaders.erase(it);
         break;
     }
     // Bulk replies carry as many chunks as the header announces, filled from
     // the block that was asked for and padded with zeros.
     if (header.code() != static_cast<std::uint8_t>(CommandCode::GetLightParams)) {
-        const std::size_t chunks = chunkCount(header[2]);
+        const std::size_t chunks = chunkCount(sentLength);
         for (std::size_t c = 0; c < chunks; ++c) {
             Chunk chunk{};
             const std::size_t offset = c * kChunkSize;

@@ -70,6 +70,9 @@ struct BadReplyHeader {
     std::uint8_t requestIndex = 1;
     std::optional<std::uint8_t> index;
     std::optional<std::uint8_t> length;
+    // The header changes on its way to the host only: the mouse still sends
+    // the chunks of the true reply.
+    bool onTheWireOnly = false;
 };
 
 class SimulatedMouse {

@@ -66,7 +66,8 @@ public:
     ~BasicPage() override;
 
     int number() const override { return 1; }
-    QString backgroundImage() const override { return QStringLiteral("/BasicSet2.png"); }
+    static QString background() { return QStringLiteral("/BasicSet2.png"); }
+    QString backgroundImage() const override { return background(); }
     QString title() const override;
     void paint(CMemDC& dc) override;
     std::vector<SkinButton> hoverButtons() const override;

@@ -64,44 +64,70 @@ QString tooLargeText(const QString& path, QSize size) {
         .arg(kMaxSkinImageSide);
 }
 
+// The format the file's name gives (skins are PNG files), empty without one.
+QByteArray formatHint(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || path.indexOf(QLatin1Char('/'), dot) >= 0) return {};
+    return path.mid(dot + 1).toLower().toLatin1();
+}
+
+// Runs `use` on a reader of the bytes. The reader first trusts the format
+// the file's name gives: probing the bytes makes Qt load every image plugin
+// of the system, which costs more than the decoding at start. Only a file
+// that is not what its name says is read again, probed.
+template <typename Use>
+auto withReader(const QByteArray& bytes, const QString& path, Use use) {
+    const QByteArray hint = formatHint(path);
+    for (const bool probe : {false, true}) {
+        if (!probe && hint.isEmpty()) continue;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, probe ? QByteArray() : hint);
+        reader.setAutoDetectImageFormat(probe);
+        reader.setAutoTransform(false);
+        if (!probe && !reader.canRead()) continue;
+        return use(reader);
+    }
+    QImageReader nothing;
+    return use(nothing);
+}
+
 }  // namespace
 
 QSize skinImageSize(const QString& path, QString* problem) {
     QByteArray bytes;
     if (!readSkinFile(path, bytes, problem)) return {};
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid()) {
-        if (problem) *problem = path + QStringLiteral(" is not an image: ") + reader.errorString();
-        return {};
-    }
-    if (!sizeAllowed(size)) {
-        if (problem) *problem = tooLargeText(path, size);
-        return {};
-    }
-    return size;
+    return withReader(bytes, path, [&](QImageReader& reader) -> QSize {
+        const QSize size = reader.size();
+        if (!size.isValid()) {
+            if (problem) *problem = path + QStringLiteral(" is not an image: ") + reader.errorString();
+            return {};
+        }
+        if (!sizeAllowed(size)) {
+            if (problem) *problem = tooLargeText(path, size);
+            return {};
+        }
+        return size;
+    });
 }
 
 QImage decodeSkinImage(const QString& path, QString* problem) {
     QByteArray bytes;
     if (!readSkinFile(path, bytes, problem)) return {};
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
-    // The header is read first: a small file may claim a huge picture.
-    const QSize claimed = reader.size();
-    if (claimed.isValid() && !sizeAllowed(claimed)) {
-        if (problem) *problem = tooLargeText(path, claimed);
-        return {};
-    }
-    QImage image = reader.read();
-    if (image.isNull()) {
-        if (problem) *problem = path + QStringLiteral(" cannot be decoded: ") + reader.errorString();
-        return {};
-    }
+    QImage image = withReader(bytes, path, [&](QImageReader& reader) -> QImage {
+        // The header is read first: a small file may claim a huge picture.
+        const QSize claimed = reader.size();
+        if (claimed.isValid() && !sizeAllowed(claimed)) {
+            if (problem) *problem = tooLargeText(path, claimed);
+            return {};
+        }
+        QImage read = reader.read();
+        if (read.isNull() && problem)
+            *problem = path + QStringLiteral(" cannot be decoded: ") + reader.errorString();
+        return read;
+    });
+    if (image.isNull()) return {};
     if (!sizeAllowed(image.size())) {
         if (problem) *problem = tooLargeText(path, image.size());
         return {};

@@ -1,0 +1,68 @@
+#pragma once
+// The program's icon as a StatusNotifierItem of its own on the session bus,
+// with its one-entry menu exported as a D-Bus menu.
+//
+// The toolkit decides once, when its tray icon is made, whether that icon is
+// an XEmbed window or a StatusNotifierItem. A desktop whose notification area
+// only takes StatusNotifierItems and starts after the program (a login
+// autostart racing the panel, GNOME with the AppIndicator extension, a
+// Wayland panel) would never show an XEmbed icon; NotificationArea puts this
+// item there instead.
+
+#include <QDBusObjectPath>
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+namespace qx17 {
+
+class StatusNotifierItemAdaptor;
+class DBusMenuAdaptor;
+
+class StatusNotifierItem : public QObject {
+    Q_OBJECT
+public:
+    StatusNotifierItem(const QIcon& icon, const QString& title, const QString& exitText, QObject* parent = nullptr);
+    // Leaves the bus: the host drops the icon.
+    ~StatusNotifierItem() override;
+
+    // Puts the item on the session bus and registers it with the watcher.
+    // False (with the reason in error()) when the bus refused it; a watcher
+    // that refuses the registration is reported by registrationFailed().
+    bool publish();
+    // Registers again (a new watcher came up while the item was published).
+    void registerWithWatcher();
+    QString error() const { return m_error; }
+    QString serviceName() const { return m_serviceName; }
+
+    void setExitText(const QString& text);
+
+signals:
+    // A left click on the icon.
+    void activated();
+    // The host asks for the icon's menu at a point of the screen (hosts that
+    // do not read the exported menu).
+    void contextMenuRequested(const QPoint& at);
+    // "Exit" chosen in the exported menu.
+    void exitChosen();
+    void registrationFailed(const QString& reason);
+
+private:
+    friend class StatusNotifierItemAdaptor;
+    friend class DBusMenuAdaptor;
+
+    QString m_title;
+    QString m_exitText;
+    QIcon m_icon;
+    QString m_serviceName;
+    QString m_error;
+    bool m_published = false;
+    uint m_menuRevision = 1;
+    QObject* m_menuObject = nullptr;
+    StatusNotifierItemAdaptor* m_itemAdaptor = nullptr;
+    DBusMenuAdaptor* m_menuAdaptor = nullptr;
+};
+
+} // namespace qx17
