@@ -4,8 +4,9 @@
 // fuzzer may pass it, change bytes of it, replace it, shorten it, drop it or
 // fail the call. Whatever comes back, the series ends after a bounded number
 // of calls, no buffer is overrun, and after every command the host has read
-// exactly as many input reports as the reply it saw announced, so the next
-// exchange starts in step.
+// exactly as many input reports as the reply it saw announced (besides the
+// reports a damaged reply left queued, dropped before the next command), so
+// the next exchange starts in step.
 
 #include "FuzzSupport.h"
 #include "device/CommandFrame.h"
@@ -82,6 +83,12 @@ public:
         FUZZ_CHECK(report.size() == m_lengths.input);
         FUZZ_CHECK(timeoutMs >= 0);  // the protocol never waits without limit
         ++m_calls;
+        // A read that does not wait drops what an earlier reply left queued
+        // before a command; only before a command, and it is no chunk of one.
+        if (timeoutMs == 0) {
+            FUZZ_CHECK(m_reads == m_expectedReads);
+            return m_mouse.readInput(report, 0);
+        }
         ++m_reads;
         const std::uint8_t mode = m_in.byte();
         if (mode % 8 == 3) return -1;  // the device went away for this call
