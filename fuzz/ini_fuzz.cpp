@@ -52,12 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IniFile ini = IniFile::parse(file, legacy);
     const Snapshot first = snapshot(ini);
 
-    // Untouched, the rewrite is the file itself (UTF-16 drops an odd last byte).
+    // Untouched, the rewrite is the file itself (a UTF-16 file's odd last
+    // byte included).
     const std::string rewritten = ini.serialize();
-    if (ini.encoding() == IniEncoding::Utf16Le && file.size() % 2 == 1)
-        FUZZ_CHECK(rewritten == file.substr(0, file.size() - 1));
-    else
-        FUZZ_CHECK(rewritten == file);
+    FUZZ_CHECK(rewritten == file);
     FUZZ_CHECK(snapshot(IniFile::parse(rewritten, legacy)) == first);
 
     // Edits chosen by the fuzzer, each checked at once.

@@ -37,6 +37,10 @@ constexpr int kDockingPollMs = 50;
 constexpr int kDockingPollsMax = 60;
 // Long enough for a panel that restarts to take its selection back.
 constexpr int kLossGraceMs = 1500;
+// A panel that hosts both kinds of icon registers its StatusNotifierItem
+// watcher and takes the XEmbed tray one after the other; our own item waits
+// this long, so such a panel gets the toolkit's icon and no second one.
+constexpr int kOwnItemDelayMs = 1000;
 
 const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 
@@ -98,6 +102,12 @@ NotificationArea::NotificationArea(bool trayPresent, bool desktopNotifications, 
         updateOwnItem();
         if (!trayAvailableNow()) setTrayAvailable(false);
     });
+    m_ownItemDelay.setSingleShot(true);
+    m_ownItemDelay.setInterval(kOwnItemDelayMs);
+    connect(&m_ownItemDelay, &QTimer::timeout, this, [this] {
+        if (ownItemWanted()) publishOwnItem();
+        recheckTray();
+    });
 }
 
 NotificationArea::~NotificationArea() {
@@ -139,15 +149,23 @@ void NotificationArea::recheckTray() {
 }
 
 bool NotificationArea::trayAvailableNow() const {
-    return m_ownItem || QSystemTrayIcon::isSystemTrayAvailable();
+    if (m_ownItem) return true;
+    // The toolkit's icon docks only where its kind is taken: a
+    // StatusNotifierItem needs a host (an XEmbed tray alone would leave the
+    // user with neither icon nor window), an XEmbed window a tray.
+    return m_statusNotifier ? statusNotifierHostRegistered() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool NotificationArea::ownItemWanted() const {
+    // Needed only while the toolkit's icon is an XEmbed window that no XEmbed
+    // tray takes and a StatusNotifierItem host is there.
+    return m_following && m_icon && !m_statusNotifier && !QSystemTrayIcon::isSystemTrayAvailable() &&
+           statusNotifierHostRegistered();
 }
 
 void NotificationArea::updateOwnItem() {
-    // Needed only while the toolkit's icon is an XEmbed window that no XEmbed
-    // tray takes and a StatusNotifierItem host is there.
-    const bool wanted = m_following && m_icon && !m_statusNotifier && !QSystemTrayIcon::isSystemTrayAvailable() &&
-                        statusNotifierHostRegistered();
-    if (!wanted) {
+    if (!ownItemWanted()) {
+        m_ownItemDelay.stop();
         if (m_ownItem) trace(QStringLiteral("tray: own StatusNotifierItem withdrawn"));
         delete std::exchange(m_ownItem, nullptr);
         return;
@@ -157,6 +175,11 @@ void NotificationArea::updateOwnItem() {
         m_ownItem->registerWithWatcher();
         return;
     }
+    if (!m_ownItemDelay.isActive()) m_ownItemDelay.start();
+}
+
+void NotificationArea::publishOwnItem() {
+    if (m_ownItem || !m_icon) return;
     auto* item = new StatusNotifierItem(m_icon->icon(), QString::fromUtf8(kProgramName.data(), kProgramName.size()),
                                         m_exitText, this);
     // Queued: the program may end on "Exit", which removes the item whose
@@ -201,12 +224,12 @@ void NotificationArea::addIcon() {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) emit activated();
     });
     m_icon->show();
-    if (m_following) recheckTray();
 }
 
 void NotificationArea::removeIcon() {
     m_dockingPoll.stop();
     m_pending.clear();
+    m_ownItemDelay.stop();
     delete std::exchange(m_ownItem, nullptr);
     if (!m_icon) return;
     m_icon->hide();

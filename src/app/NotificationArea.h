@@ -100,8 +100,11 @@ private:
     void recheckTray();
     // Whether the icon has somewhere to be shown now.
     bool trayAvailableNow() const;
-    // Publishes or withdraws our own StatusNotifierItem as the desktop changed.
+    // Publishes (after a delay) or withdraws our own StatusNotifierItem as
+    // the desktop changed.
     void updateOwnItem();
+    bool ownItemWanted() const;
+    void publishOwnItem();
     bool iconDocked() const;
     void waitForDocking();
     void flushPending();
@@ -132,6 +135,7 @@ private:
     bool m_ownBalloonsHeld = false;
     std::optional<Pending> m_heldBalloon;
     StatusNotifierItem* m_ownItem = nullptr;
+    QTimer m_ownItemDelay;
 };
 
 } // namespace qx17

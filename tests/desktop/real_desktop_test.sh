@@ -134,7 +134,7 @@ late-xembed-tray)
   within 100 icon_docked_in_trayer || fail "the icon did not dock when the tray started"$'\n'"$(cat "$log")"
   within 50 main_window_hidden || fail "the window shown for want of a tray stays after the icon docked"
   kill "$trayer_pid"
-  within 60 main_window_viewable || fail "the window did not come back when the tray went away"
+  within 100 main_window_viewable || fail "the window did not come back when the tray went away"$'\n'"$(cat "$log")"
   ;;
 balloon-at-icon)
   start_trayer
