@@ -34,7 +34,11 @@ cat > "$work/measure.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
 bin=$1; empty=$2; runs=$3; work=$4
-run_program() { "$@" "$bin" --simulate --config-dir "$work/config" --exit-when-shown; }
+# A run that fails (a crash, say) would pass for a fast start: each is noted
+# and the measurement ends in failure.
+run_program() {
+  "$@" "$bin" --simulate --config-dir "$work/config" --exit-when-shown || { echo "exit status $?" >>"$work/failed"; return 1; }
+}
 run_empty() { "$empty"; }
 # Microseconds one command takes.
 timed() {
@@ -69,6 +73,10 @@ awk -v p="$(median "${program_times[@]}")" -v e="$(median "${empty_times[@]}")" 
 awk -v p="$(printf '%s\n' "${program_times[@]}" | sort -n | head -1)" \
   -v e="$(printf '%s\n' "${empty_times[@]}" | sort -n | head -1)" \
   'BEGIN {printf "ratio of the fastest:  %.2f\n", p / e}'
+if [ -s "$work/failed" ]; then
+  echo "FAILED: $(wc -l <"$work/failed") runs of the program did not end well: $(sort "$work/failed" | uniq -c | tr '\n' ' ')"
+  exit 1
+fi
 rss=$(run_program /usr/bin/time -f %M 2>&1 >/dev/null | tail -1)
 printf 'peak resident memory: %d kB (%d MB)\n' "$rss" $((rss / 1024))
 

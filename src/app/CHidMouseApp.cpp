@@ -10,6 +10,7 @@
 #include "device/DeviceBackends.h"
 #include "macros/qt/QtDelayDialog.h"
 #include "settings/AppPaths.h"
+#include "ui/DeferredPointerSettings.h"
 #include "ui/linux/PointerSettingsBackends.h"
 #include "ui/SkinFolders.h"
 #include "ui/qt/QtColourChooser.h"
@@ -73,12 +74,14 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
         std::fprintf(stderr, "vortane: %s\n", paths.error().message.c_str());
         return 1;
     }
-    // The first page's pictures take the most time of the program's own
-    // start: they decode while the toolkit starts.
     auto skinFolders = skinSearchFolders(currentSkinFolderInputs());
-    auto firstPageImages = CHidMouseDlg::startFirstPageImages(paths->settingsDir, skinFolders, paths->skinsDir);
 
     QApplication app(argc, argv);
+    // The first page's pictures take the most time of the program's own
+    // start: they decode while the rest starts. Not before the application
+    // object: making it reloads the image plugins' registry, which a reader
+    // on another thread may be using at that moment.
+    auto firstPageImages = CHidMouseDlg::startFirstPageImages(paths->settingsDir, skinFolders, paths->skinsDir);
     // The window class the desktop sees (WM_CLASS on X11). Qt takes it from
     // the application name when it makes the first window and keeps it; the
     // name then changes to the program's own (below), which the tray item's
@@ -102,7 +105,7 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     notificationArea.setLog(log);
     notificationArea.followDesktop();
     QtColourChooser colourChooser;
-    const auto pointerSettings = makePointerSettings();
+    DeferredPointerSettings pointerSettings(makePointerSettings);
     QtAssignmentDialogs assignmentDialogs(messages, paths->macroFile());
     QtDelayDialog delayDialog(messages);
     MainWindowContext context{paths->settingsDir, paths->skinsDir, *backends->enumerator, backends->monitor.get(),
@@ -110,7 +113,7 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     context.skinFolders = std::move(skinFolders);
     context.firstPageImages = std::move(firstPageImages);
     context.colourChooser = &colourChooser;
-    context.pointerSettings = pointerSettings.get();
+    context.pointerSettings = &pointerSettings;
     context.assignmentDialogs = &assignmentDialogs;
     context.delayDialog = &delayDialog;
     CHidMouseDlg window(std::move(context));

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "settings/SettingsRecord.h"
 #include "support/RecordingMessageSink.h"
+#include "ui/DeferredPointerSettings.h"
 #include "ui/PointerLevels.h"
 #include "ui/PointerSettingsApply.h"
 
@@ -217,6 +219,29 @@ TEST_F(PointerSettingsApplyTest, AFailedReadKeepsTheStoredLevelAndAMissingSettin
     m_apply.readInto(m_record);
     EXPECT_EQ(texts(), std::vector<std::string>{"GetDoubleClickTime failed."});
     EXPECT_EQ(m_record.doubleClickSpeed, 9);
+}
+
+// The desktop is looked at when the settings are first used, not at start,
+// and only once; a desktop that gives no backend leaves them in memory.
+TEST(DeferredPointerSettingsTest, ChoosesTheBackendOnFirstUseOnly) {
+    int made = 0;
+    DeferredPointerSettings deferred([&made] {
+        ++made;
+        auto memory = std::make_unique<InMemoryPointerSettings>();
+        memory->speed = 14;
+        return memory;
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(deferred.chosen());
+    EXPECT_EQ(deferred.readSpeed(), 14);
+    EXPECT_EQ(deferred.writeSpeed(3), PointerWrite::Done);
+    EXPECT_EQ(deferred.readSpeed(), 3);
+    EXPECT_EQ(made, 1);
+
+    DeferredPointerSettings none([] { return std::unique_ptr<PointerSettings>(); });
+    EXPECT_EQ(none.backendName(), "memory");
+    EXPECT_EQ(none.writeDoubleClickMs(700), PointerWrite::Done);
+    EXPECT_EQ(none.readDoubleClickMs(), 700u);
 }
 
 }  // namespace
