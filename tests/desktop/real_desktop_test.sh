@@ -20,13 +20,46 @@
 set -euo pipefail
 
 skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAILED: $*"; exit 1; }
+# The program's log, when there is one, goes with every failure.
+fail() {
+  echo "FAILED: $*"
+  if [ -n "${log:-}" ] && [ -f "$log" ]; then
+    echo "--- the program's log (last lines):"
+    tail -n 60 "$log"
+  fi
+  exit 1
+}
+
+# A private X server for the session: Xvfb picks a free display itself
+# (-displayfd), so tests running side by side cannot race for one as they can
+# with xvfb-run -a (the loser connects to the winner's server and is refused).
+if [ "${1:-}" = --xserver ]; then
+  shift
+  xdir=$(mktemp -d "$HOME/x.XXXXXX")
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x900x24 3>"$xdir/display" 2>"$xdir/log" &
+  xpid=$!
+  for _ in $(seq 100); do
+    [ -s "$xdir/display" ] && break
+    sleep 0.1
+  done
+  display=$(head -n 1 "$xdir/display")
+  if [ -z "$display" ]; then
+    kill "$xpid" 2>/dev/null
+    echo "FAILED: Xvfb did not start: $(cat "$xdir/log")"
+    exit 1
+  fi
+  status=0
+  DISPLAY=":$display" dbus-run-session -- "$0" --inner "$@" || status=$?
+  kill "$xpid" 2>/dev/null
+  wait "$xpid" 2>/dev/null
+  exit "$status"
+fi
 
 if [ "${1:-}" != --inner ]; then
   bindir=$(realpath "${1:?folder of vortane}")
   case_name=${2:?case}
   [ -x "$bindir/vortane" ] || skip "vortane is not built in $bindir"
-  for tool in xvfb-run Xvfb xauth dbus-run-session dbus-send xwininfo xprop; do
+  for tool in Xvfb dbus-run-session dbus-send xwininfo xprop; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
   done
   case $case_name in
@@ -58,7 +91,7 @@ if [ "${1:-}" != --inner ]; then
   "${as_user[@]}" env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
     XDG_CONFIG_HOME="$work/home/.config" NO_AT_BRIDGE=1 LANG=C.UTF-8 \
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
-    xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- "$0" --inner "$work" "$case_name"
+    "$0" --xserver "$work" "$case_name"
   exit $?
 fi
 
@@ -131,10 +164,10 @@ late-xembed-tray)
   start_program
   within 100 main_window_viewable || fail "without a notification area the window must show at start"
   start_trayer
-  within 100 icon_docked_in_trayer || fail "the icon did not dock when the tray started"$'\n'"$(cat "$log")"
+  within 100 icon_docked_in_trayer || fail "the icon did not dock when the tray started"
   within 50 main_window_hidden || fail "the window shown for want of a tray stays after the icon docked"
   kill "$trayer_pid"
-  within 100 main_window_viewable || fail "the window did not come back when the tray went away"$'\n'"$(cat "$log")"
+  within 100 main_window_viewable || fail "the window did not come back when the tray went away"
   ;;
 balloon-at-icon)
   start_trayer
@@ -185,7 +218,7 @@ XML
   sleep 0.5
   start_program
   notice_on_screen() { xwininfo -root -children | grep -q "The system detect the gaming mouse."; }
-  within 80 notice_on_screen || fail "the start notice's text did not reach the screen"$'\n'"$(cat "$log")"
+  within 80 notice_on_screen || fail "the start notice's text did not reach the screen"
   grep -q "notification service" "$log" || fail "the failed notice is not in the debug log"
   item=$(dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
     org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
@@ -222,7 +255,7 @@ late-sni-only-tray)
   within 100 main_window_viewable || fail "without a notification area the window must show at start"
   start_watcher
   within 100 registered_item >/dev/null ||
-    fail "the icon did not register when the StatusNotifierItem host started"$'\n'"$(cat "$log")"
+    fail "the icon did not register when the StatusNotifierItem host started"
   within 50 main_window_hidden || fail "the window shown for want of a tray stays after the icon registered"
   for property in Title Id; do
     item_call /StatusNotifierItem org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$property" |
