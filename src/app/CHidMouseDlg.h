@@ -38,7 +38,6 @@ namespace qx17 {
 class HeldLinkListener;
 class NotificationArea;
 
-// What the window works with; everything outside the window itself.
 // Pictures of the first page decoded ahead of the window, and the skin
 // folder they come from.
 struct FirstPageImages {
@@ -46,6 +45,7 @@ struct FirstPageImages {
     std::vector<std::pair<QString, QImage>> images;  // by name
 };
 
+// What the window works with; everything outside the window itself.
 struct MainWindowContext {
     std::filesystem::path configDir;  // config.bin, str.ini, record.ini
     std::filesystem::path skinsRoot;  // one folder per skin

@@ -78,19 +78,21 @@ QByteArray formatHint(const QString& path) {
 template <typename Use>
 auto withReader(const QByteArray& bytes, const QString& path, Use use) {
     const QByteArray hint = formatHint(path);
-    for (const bool probe : {false, true}) {
-        if (!probe && hint.isEmpty()) continue;
+    if (!hint.isEmpty()) {
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, probe ? QByteArray() : hint);
-        reader.setAutoDetectImageFormat(probe);
-        reader.setAutoTransform(false);
-        if (!probe && !reader.canRead()) continue;
-        return use(reader);
+        QImageReader named(&buffer, hint);
+        named.setAutoDetectImageFormat(false);
+        named.setAutoTransform(false);
+        if (named.canRead()) return use(named);
     }
-    QImageReader nothing;
-    return use(nothing);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader probing(&buffer);
+    probing.setAutoTransform(false);
+    return use(probing);
 }
 
 }  // namespace
