@@ -38,6 +38,7 @@ if [ "${1:-}" = --xserver ]; then
   xdir=$(mktemp -d "$HOME/x.XXXXXX")
   Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x900x24 3>"$xdir/display" 2>"$xdir/log" &
   xpid=$!
+  trap 'kill "$xpid" 2>/dev/null || true' EXIT
   for _ in $(seq 100); do
     [ -s "$xdir/display" ] && break
     sleep 0.1
