@@ -9,10 +9,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDBusServiceWatcher>
-#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -41,8 +38,6 @@ constexpr int kLossGraceMs = 1500;
 // watcher and takes the XEmbed tray one after the other; our own item waits
 // this long, so such a panel gets the toolkit's icon and no second one.
 constexpr int kOwnItemDelayMs = 1000;
-
-const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 // The program's icon: the painted one beside the program or in the icon
 // theme, else a plain drawn mouse.
@@ -74,22 +69,6 @@ QIcon programIcon() {
     return QIcon(pixmap);
 }
 
-// Whether a StatusNotifierItem host is registered on the session bus. Qt
-// makes the same test once, when the first tray icon is made, and from then
-// on the icon is a StatusNotifierItem (true) or an XEmbed window (false).
-bool statusNotifierHostRegistered() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(kWatcherService))
-        return false;
-    QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
-    get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-    const QDBusMessage reply = bus.call(get, QDBus::Block, 1000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
-    return qvariant_cast<QDBusVariant>(reply.arguments().front()).variant().toBool();
-}
-
 } // namespace
 
 NotificationArea::NotificationArea(bool trayPresent, bool desktopNotifications, QObject* parent)
@@ -118,7 +97,7 @@ NotificationArea::~NotificationArea() {
 
 void NotificationArea::followDesktop() {
     m_following = true;
-    m_statusNotifier = statusNotifierHostRegistered();
+    m_statusNotifier = StatusNotifierItem::hostRegistered();
     trace(m_statusNotifier ? QStringLiteral("tray: StatusNotifierItem host") : QStringLiteral("tray: XEmbed"));
     // The X11 platform reports every change of the system tray selection's
     // owner through a signal of its native interface (no typed API exists);
@@ -128,7 +107,8 @@ void NotificationArea::followDesktop() {
             connect(native, SIGNAL(systemTrayWindowChanged(QScreen*)), this, SLOT(desktopTrayChanged()));
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-        auto* watcher = new QDBusServiceWatcher(kWatcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        auto* watcher = new QDBusServiceWatcher(StatusNotifierItem::watcherService(), bus,
+                                                QDBusServiceWatcher::WatchForOwnerChange, this);
         connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &NotificationArea::desktopTrayChanged);
     }
 }
@@ -153,14 +133,14 @@ bool NotificationArea::trayAvailableNow() const {
     // The toolkit's icon docks only where its kind is taken: a
     // StatusNotifierItem needs a host (an XEmbed tray alone would leave the
     // user with neither icon nor window), an XEmbed window a tray.
-    return m_statusNotifier ? statusNotifierHostRegistered() : QSystemTrayIcon::isSystemTrayAvailable();
+    return m_statusNotifier ? StatusNotifierItem::hostRegistered() : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 bool NotificationArea::ownItemWanted() const {
     // Needed only while the toolkit's icon is an XEmbed window that no XEmbed
     // tray takes and a StatusNotifierItem host is there.
     return m_following && m_icon && !m_statusNotifier && !QSystemTrayIcon::isSystemTrayAvailable() &&
-           statusNotifierHostRegistered();
+           StatusNotifierItem::hostRegistered();
 }
 
 void NotificationArea::updateOwnItem() {

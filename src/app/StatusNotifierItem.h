@@ -39,6 +39,14 @@ public:
 
     void setExitText(const QString& text);
 
+    // The D-Bus name of the desktop's StatusNotifierItem watcher.
+    static QString watcherService();
+    // Whether a StatusNotifierItem host is registered on the session bus. Qt
+    // makes the same test once, when the first tray icon is made, and from
+    // then on its icon is a StatusNotifierItem (true) or an XEmbed window
+    // (false).
+    static bool hostRegistered();
+
 signals:
     // A left click on the icon.
     void activated();

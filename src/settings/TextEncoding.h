@@ -18,6 +18,8 @@ enum class LegacyCodePage {
 };
 
 bool isValidUtf8(std::string_view bytes);
+// Appends the UTF-8 form of one code point.
+void appendUtf8(std::string& out, char32_t codePoint);
 
 // UTF-16LE bytes (no BOM) to UTF-8; unpaired surrogates and an odd last byte become U+FFFD.
 std::string utf16LeToUtf8(std::string_view bytes);
