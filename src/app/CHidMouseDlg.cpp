@@ -6,8 +6,10 @@
 #include "buttons/ButtonLabels.h"
 #include "device/Notice.h"
 #include "device/SettingsDownload.h"
+#include "macros/MacroImageBuilder.h"
 #include "macros/MacroStore.h"
 #include "settings/ConfigFile.h"
+#include "settings/IniFile.h"
 #include "settings/SkinName.h"
 #include "ui/SkinFolders.h"
 #include "ui/qt/AdvancedPage.h"
@@ -22,8 +24,11 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFileSystemWatcher>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPainter>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -33,6 +38,7 @@
 #include <charconv>
 #include <functional>
 #include <future>
+#include <optional>
 #include <utility>
 
 namespace qx17 {
@@ -65,7 +71,8 @@ CHidMouseDlg::CHidMouseDlg(MainWindowContext context, QWidget* parent)
     : QWidget(parent),
       m_context(std::move(context)),
       m_pointerApply(pointerSettings(), m_context.messages),
-      m_labelStore(m_context.configDir / "str.ini") {
+      m_labelStore(m_context.configDir / "str.ini"),
+      m_folder(m_context.configDir) {
     applyWindowFlags();
     // The name a task bar or window list shows.
     setWindowTitle(QString::fromUtf8(kProgramName.data(), kProgramName.size()));
@@ -131,6 +138,9 @@ void CHidMouseDlg::initialise() {
     loadSettings();
     loadLanguage();
     loadLabelsAndSkin();
+    m_appliedLabels = m_labels;
+    rememberFiles();
+    watchSettingsFolder();
     prefetchFirstPageImages();
     step("settings, language, labels");
     loadPicture();
@@ -242,8 +252,15 @@ void CHidMouseDlg::writeDefaultLabels() {
     // the defaults is left alone.
     if (labels == m_labels) return;
     m_labels = labels;
+    m_appliedLabels = m_labels;
+    const auto held = m_folder.lock();
+    if (!held) {
+        m_context.log.tracef("labels not saved: %s\n", held.error().message.c_str());
+        return;
+    }
     if (auto saved = m_labelStore.saveLabels(m_style.texts->languageSection, m_labels); !saved)
         m_context.log.tracef("labels not saved: %s\n", saved.error().message.c_str());
+    rememberFiles();
 }
 
 void CHidMouseDlg::loadPicture() {
@@ -640,16 +657,48 @@ void CHidMouseDlg::onApply() { applySettings(); }
 
 bool CHidMouseDlg::applySettings() {
     if (!mousePresent()) return false;
-    // The download sends every setting and stores config.bin and the labels.
+    // No other writer from here to the saves, so none of its work is lost.
+    // Another program's change that the watcher has not reported yet is
+    // dealt with first (without holding the lock while the user decides): it
+    // is never overwritten without the user's word.
+    std::optional<SettingsFolder::Lock> held;
+    for (int attempt = 0; !held; ++attempt) {
+        auto lock = m_folder.lock();
+        if (!lock) {
+            m_context.messages.show({lock.error().message, "Warning", MessageKind::Warning});
+            return false;
+        }
+        if (m_folder.stamp() == m_knownFiles || attempt == 5) {
+            held.emplace(std::move(*lock));
+            break;
+        }
+        { const SettingsFolder::Lock released = std::move(*lock); }
+        if (checkOutsideChange()) return false;  // the user took the other program's settings
+    }
+    // The download sends every setting; config.bin and the labels are then
+    // saved together, both or neither.
+    std::optional<SettingsRecord> savedRecord;
+    std::optional<IniFile> labelFile;
     DownloadSaves saves;
-    saves.saveSettings = [this](const SettingsRecord& record) {
-        return saveConfigFile(m_context.configDir / kConfigFileName, record, m_context.messages, m_context.log);
+    saves.saveSettings = [this, &savedRecord](const SettingsRecord& record) {
+        std::error_code ec;
+        if (!std::filesystem::exists(m_folder.configFile(), ec)) {
+            m_context.messages.show({kConfigMissingText, {}, MessageKind::Warning});
+            return false;
+        }
+        savedRecord = record;
+        return true;
     };
-    saves.saveLabels = [this](const SettingsRecord&) {
-        auto saved = m_labelStore.saveLabels(m_style.texts->languageSection, m_labels);
+    saves.saveLabels = [this, &labelFile](const SettingsRecord&) {
+        auto ini = IniFile::load(m_folder.labelFile());
         // The mouse has the settings; the user must know the labels were not kept.
-        if (!saved) m_context.messages.show({saved.error().message, "Warning", MessageKind::Warning});
-        return saved.ok();
+        if (!ini) {
+            m_context.messages.show({ini.error().message, "Warning", MessageKind::Warning});
+            return false;
+        }
+        writeLabels(*ini, m_style.texts->languageSection, m_labels);
+        labelFile = std::move(*ini);
+        return true;
     };
     auto result = downloadSettings(m_link->protocol(), m_settings.record,
                                    static_cast<std::uint8_t>(m_link->sensorType()), m_deviceImage, saves,
@@ -658,9 +707,113 @@ bool CHidMouseDlg::applySettings() {
         m_context.log.tracef("download: %s\n", result.error().message.c_str());
         return false;
     }
+    if (savedRecord) {
+        SettingsFolder::Change change;
+        const Bytes config = configFileBytes(*savedRecord, 1);
+        change.config = std::string(config.begin(), config.end());
+        if (labelFile) change.labels = &*labelFile;
+        if (auto saved = m_folder.commit(*held, change); !saved) {
+            const int code = saved.error().systemError != 0 ? saved.error().systemError : EIO;
+            m_context.messages.show({DebugLog::formatText(kSaveFailedFormat, code) + saved.error().message + ".",
+                                     kSaveFailedCaption, MessageKind::Error});
+        } else {
+            if (labelFile) m_appliedLabels = m_labels;
+        }
+        rememberFiles();
+    }
     m_settings.takeSnapshot();
     m_pointerApply.apply(m_settings.record);
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// The settings folder, shared with other programs
+
+void CHidMouseDlg::rememberFiles() { m_knownFiles = m_folder.stamp(); }
+
+void CHidMouseDlg::settingsFilesWritten() {
+    // Pages write record.ini only.
+    m_knownFiles[2] = m_folder.stamp()[2];
+}
+
+bool CHidMouseDlg::hasUnappliedEdits() const {
+    return m_settings.record != m_settings.appliedSnapshot || m_labels != m_appliedLabels;
+}
+
+void CHidMouseDlg::watchSettingsFolder() {
+    if (m_folderWatcher) return;
+    m_folderWatcher = new QFileSystemWatcher(this);
+    // A save is a few events (temporary file, rename); one look after them.
+    m_folderCheck.setSingleShot(true);
+    m_folderCheck.setInterval(150);
+    connect(&m_folderCheck, &QTimer::timeout, this, &CHidMouseDlg::checkOutsideChange);
+    const auto changed = [this] { m_folderCheck.start(); };
+    connect(m_folderWatcher, &QFileSystemWatcher::directoryChanged, this, changed);
+    connect(m_folderWatcher, &QFileSystemWatcher::fileChanged, this, changed);
+    m_folderWatcher->addPath(QString::fromStdString(m_folder.dir().string()));
+}
+
+bool CHidMouseDlg::checkOutsideChange() {
+    if (!m_initialised || m_askingAboutFiles) return false;
+    if (m_folderWatcher) {
+        // A file replaced by a rename drops out of the watch; it is watched
+        // again as it is now (through a link, the real file is watched).
+        const QStringList watched = m_folderWatcher->files();
+        for (const auto& file : {m_folder.configFile(), m_folder.labelFile(), m_folder.macroFile()}) {
+            const QString path = QString::fromStdString(file.string());
+            std::error_code ec;
+            if (!watched.contains(path) && std::filesystem::exists(file, ec)) m_folderWatcher->addPath(path);
+        }
+    }
+    const SettingsFolder::Stamp now = m_folder.stamp();
+    if (now == m_knownFiles) return false;
+    m_context.log.tracef("settings files changed by another program\n");
+    if (!hasUnappliedEdits()) {
+        reloadFromFiles();
+        return false;
+    }
+    const QString question =
+        QStringLiteral("The settings in %1 were changed by another program.\n\n"
+                       "Reload them? The changes made here and not yet applied are then lost. "
+                       "Keep mine leaves the window as it is; the next OK or Apply writes its settings over "
+                       "the other program's.")
+            .arg(QString::fromStdString(m_folder.dir().string()));
+    m_askingAboutFiles = true;
+    bool reload = false;
+    if (m_context.askReload) {
+        reload = m_context.askReload(question);
+    } else {
+        QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::NoButton, this);
+        QPushButton* reloadButton = box.addButton(QStringLiteral("Reload"), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("Keep mine"), QMessageBox::RejectRole);
+        box.exec();
+        reload = box.clickedButton() == reloadButton;
+    }
+    m_askingAboutFiles = false;
+    if (reload) {
+        reloadFromFiles();
+        return true;
+    }
+    // The user keeps the window's settings. The macro images still follow
+    // record.ini, whose macros are the ones the slots must play.
+    if (!(now[2] == m_knownFiles[2])) MacroImageBuilder::rebuildAll(MacroStore(m_folder.macroFile()), m_settings.record);
+    m_knownFiles = now;
+    return false;
+}
+
+void CHidMouseDlg::reloadFromFiles() {
+    loadConfigFile(m_folder.configFile(), m_settings, m_context.messages, m_context.log);
+    m_settings.takeSnapshot();
+    SkinValues skin;
+    if (const auto problem = m_labelStore.load(m_style.texts->languageSection, m_labels, skin))
+        m_context.messages.show({labelFileProblemText(*problem), {}, MessageKind::Warning});
+    m_appliedLabels = m_labels;
+    rememberFiles();
+    // What is drawn is what was read.
+    if (m_page && isVisible() && !isMinimized())
+        redrawCurrentPage();
+    else if (m_page)
+        m_redrawPending = true;
 }
 
 std::vector<std::filesystem::path> CHidMouseDlg::skinFolders() const {
@@ -678,17 +831,30 @@ void CHidMouseDlg::openSkinDialog() {
     m_context.log.tracef("skin %s\n", qPrintable(choice.folder));
     const SkinValues values{m_skinName.toStdString(), std::to_string(choice.color.red()),
                             std::to_string(choice.color.green()), std::to_string(choice.color.blue())};
-    if (auto saved = m_labelStore.saveSkinValues(values); !saved)
+    if (auto held = m_folder.lock(); !held) {
+        m_context.messages.show({held.error().message, "Warning", MessageKind::Warning});
+    } else if (auto saved = m_labelStore.saveSkinValues(values); !saved) {
         m_context.messages.show({saved.error().message, "Warning", MessageKind::Warning});
+    }
+    rememberFiles();
     // The page is drawn again in full in the new skin; the canvas stays.
     if (m_page) redrawCurrentPage();
     showWindow();
 }
 
 void CHidMouseDlg::onCancel() {
+    // Record and labels go back together, so what is drawn next is what an
+    // Apply would save.
     m_settings.restoreSnapshot();
+    m_labels = m_appliedLabels;
     m_redrawPending = true;
     hideWindow();
+    // A window that cannot hide (no notification area and nothing that
+    // minimises it) shows the restored settings at once.
+    if (isVisible() && !isMinimized() && m_page) {
+        m_redrawPending = false;
+        redrawCurrentPage();
+    }
 }
 
 void CHidMouseDlg::openWebAddress() {

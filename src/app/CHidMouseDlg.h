@@ -13,6 +13,7 @@
 #include "device/MouseLink.h"
 #include "macros/DelayDialog.h"
 #include "settings/LabelStore.h"
+#include "settings/SettingsFolder.h"
 #include "settings/SettingsRecord.h"
 #include "ui/ColourChooser.h"
 #include "ui/PointerSettings.h"
@@ -31,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+class QFileSystemWatcher;
 class QSocketNotifier;
 
 namespace qx17 {
@@ -68,6 +70,10 @@ struct MainWindowContext {
     // (see CHidMouseDlg::startFirstPageImages); used when the window ends up
     // with the same skin folder.
     std::future<FirstPageImages> firstPageImages = {};
+    // Asked when another program changed the settings files while the
+    // window holds edits not yet applied: true reloads them, false keeps
+    // the window's. Empty: a message box asks the user.
+    std::function<bool(const QString& question)> askReload = {};
 };
 
 class CHidMouseDlg final : public QWidget, public PageHost, private MouseLinkListener {
@@ -130,6 +136,16 @@ public:
     DelayDialog& delayDialog() override;
     ColourChooser& colourChooser() override;
     PointerSettings& pointerSettings() override;
+    void settingsFilesWritten() override;
+
+    // Looks whether another program changed config.bin, str.ini or
+    // record.ini since the window last read or wrote them, and if so
+    // reloads them (no edits pending) or asks the user. The folder watcher
+    // calls it; tests may too. True when the user chose to reload over
+    // edits of the window's own.
+    bool checkOutsideChange();
+    // The window's edits differ from what was last loaded or applied.
+    bool hasUnappliedEdits() const;
 
 signals:
     // The tray menu's Exit or the close button: the program ends with status 0.
@@ -186,6 +202,12 @@ private:
     void hoverNotice();
     void restoreHovered();
 
+    // Reads the three files again: record, snapshot, labels; redraws.
+    void reloadFromFiles();
+    void watchSettingsFolder();
+    // Takes note of the files as they are now: what the window itself wrote.
+    void rememberFiles();
+
     void onOk();
     void onApply();
     void onCancel();
@@ -207,7 +229,14 @@ private:
     PointerSettingsApply m_pointerApply;
     SettingsState m_settings;
     LabelStore m_labelStore;
+    SettingsFolder m_folder;
+    SettingsFolder::Stamp m_knownFiles{};
+    QFileSystemWatcher* m_folderWatcher = nullptr;
+    QTimer m_folderCheck;
+    bool m_askingAboutFiles = false;
     Labels m_labels;
+    // The labels as last loaded or applied; Cancel returns to them with the record.
+    Labels m_appliedLabels;
     SkinStyle m_style;
     QString m_skinName;
     QImage m_canvas;

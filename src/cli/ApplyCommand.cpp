@@ -20,6 +20,7 @@
 #include "device/simulated/SimulatedDevice.h"
 #include "settings/ConfigFile.h"
 #include "settings/LabelStore.h"
+#include "settings/SettingsFolder.h"
 #include "ui/UiTexts.h"
 
 namespace qx17::cli {
@@ -108,6 +109,11 @@ int runApply(const ApplyOptions& options, CliStreams& streams) {
 
     auto paths = context.openSettingsFolder();
     if (!paths) return kExitFile;
+    // Held until the saves after the download: a `set` in the meantime
+    // waits, instead of being overwritten by the record read here.
+    const SettingsFolder folder(paths->settingsDir);
+    const auto held = folder.lock();
+    if (!held) return context.fail(kExitFile, held.error().message);
     SettingsState state;
     // A missing or unreadable config.bin stops here: sending an all-zero
     // record would wipe the mouse's settings.

@@ -12,6 +12,7 @@
 #include "macros/MacroStore.h"
 #include "settings/IniFile.h"
 #include "settings/LabelStore.h"
+#include "ui/SkinFolders.h"
 #include "ui/UiTexts.h"
 
 #include <CLI/CLI.hpp>
@@ -55,22 +56,56 @@ std::string encodingName(const IniFile& ini) {
     return "unknown encoding";
 }
 
+// What stands at `path` when it is not a regular file, in words; empty for
+// a regular file (also through a link) or nothing at all.
+std::string otherKindOfFile(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    switch (status.type()) {
+    case fs::file_type::regular:
+    case fs::file_type::not_found: return {};
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::fifo: return "a FIFO (named pipe)";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character: return "a device";
+    default:
+        // A link to nowhere, or a file we may not even look at.
+        return fs::is_symlink(fs::symlink_status(path, ec)) ? "a link to nothing" : "not a regular file";
+    }
+}
+
+// Something is there, but not a file the program reads: it says what it is.
+bool notARegularFile(const fs::path& path, SettingsFileFacts& file, std::string_view whatTheProgramDoes) {
+    const std::string kind = otherKindOfFile(path);
+    if (kind.empty()) return false;
+    file.exists = true;
+    file.usable = false;
+    file.state = "is " + kind + ", not a file: " + std::string(whatTheProgramDoes);
+    return true;
+}
+
+// What the program does, at its start, with a config.bin it cannot use.
+constexpr std::string_view kConfigSetAside =
+    "the program moves it aside to config.bin.damaged, puts a factory config.bin in its place and starts with the "
+    "factory settings (qx17ctl import or a copy of a good file brings yours back)";
+
 SettingsFileFacts configFileFacts(const fs::path& path) {
     SettingsFileFacts file{"config.bin"};
+    if (notARegularFile(path, file, kConfigSetAside)) return file;
     std::error_code ec;
     file.exists = fs::is_regular_file(path, ec);
     if (!file.exists) return file;
     auto bytes = readWholeFile(path);
     if (!bytes) {
         file.usable = false;
-        file.state = "cannot be read: " + bytes.error().message;
+        file.state = "cannot be read: " + bytes.error().message + "; " + std::string(kConfigSetAside);
         return file;
     }
     file.size = bytes->size();
     if (bytes->size() != kConfigFileSize) {
         file.usable = false;
-        file.state = "not " + std::to_string(kConfigFileSize) + " bytes: the program ignores it and starts with "
-                     "every setting zero (qx17ctl import or a copy of a good file mends it)";
+        file.state = "not " + std::to_string(kConfigFileSize) + " bytes: " + std::string(kConfigSetAside);
         return file;
     }
     file.state = (*bytes)[0] == 0 ? "whole; button labels not set up yet (done at the first start)" : "whole";
@@ -79,6 +114,7 @@ SettingsFileFacts configFileFacts(const fs::path& path) {
 
 SettingsFileFacts labelFileFacts(const fs::path& path, std::string& chosenSkin) {
     SettingsFileFacts file{"str.ini"};
+    if (notARegularFile(path, file, "the program uses the English labels and the Default skin")) return file;
     std::error_code ec;
     file.exists = fs::is_regular_file(path, ec);
     if (!file.exists) return file;
@@ -114,6 +150,7 @@ SettingsFileFacts labelFileFacts(const fs::path& path, std::string& chosenSkin) 
 SettingsFileFacts macroFileFacts(const fs::path& path) {
     SettingsFileFacts file{"record.ini"};
     file.required = false;
+    if (notARegularFile(path, file, "the program lists no macros and cannot save one")) return file;
     std::error_code ec;
     file.exists = fs::is_regular_file(path, ec);
     if (!file.exists) return file;
@@ -131,16 +168,16 @@ SettingsFileFacts macroFileFacts(const fs::path& path) {
     return file;
 }
 
-std::vector<std::string> skinsIn(const fs::path& dir) {
+// The skins the program finds, in every folder it looks in (the user's own
+// first), each name once: folders holding images only.
+std::vector<std::string> skinsIn(const std::vector<fs::path>& folders) {
     std::vector<std::string> skins;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (!entry.is_directory(ec)) continue;
+    for (const SkinEntry& entry : listSkins(folders)) {
         bool images = false;
-        for (const auto& file : fs::directory_iterator(entry.path(), ec)) images |= file.path().extension() == ".png";
-        if (images) skins.push_back(entry.path().filename().string());
+        for (const auto& file : fs::directory_iterator(entry.folder, ec)) images |= file.path().extension() == ".png";
+        if (images) skins.push_back(entry.name);
     }
-    std::sort(skins.begin(), skins.end());
     return skins;
 }
 
@@ -188,8 +225,12 @@ int runDoctor(const DoctorOptions& options, CliStreams& streams) {
         facts.files.push_back(configFileFacts(paths->configFile()));
         facts.files.push_back(labelFileFacts(paths->labelFile(), facts.chosenSkin));
         facts.files.push_back(macroFileFacts(paths->macroFile()));
-        facts.skinsDir = paths->skinsDir.string();
-        facts.skins = skinsIn(paths->skinsDir);
+        std::vector<fs::path> folders = skinSearchFolders(currentSkinFolderInputs());
+        if (std::find(folders.begin(), folders.end(), paths->skinsDir) == folders.end())
+            folders.push_back(paths->skinsDir);
+        for (const fs::path& folder : folders)
+            facts.skinsDir += (facts.skinsDir.empty() ? "" : ", ") + folder.string();
+        facts.skins = skinsIn(folders);
     }
 
     const std::vector<DoctorLine> lines = doctorReport(facts);

@@ -505,7 +505,8 @@ ParsedDocument fromDocument(const Json& document) {
     return {std::move(c), {}};
 }
 
-Result<WriteReport> writeConfiguration(const AppPaths& paths, Configuration& c) {
+Result<WriteReport> writeConfiguration(const AppPaths& paths, Configuration& c, const SettingsFolder::Lock& held,
+                                       FileOps& ops) {
     WriteReport report;
 
     // record.ini: the document's macros, nothing else.
@@ -549,10 +550,13 @@ Result<WriteReport> writeConfiguration(const AppPaths& paths, Configuration& c) 
     for (std::size_t language = 0; language < kDocumentLanguages.size(); ++language)
         writeLabels(*labels, languageSection(language), c.labels[language]);
 
-    if (auto saved = macros.saveAs(paths.macroFile()); !saved) return saved.error();
-    if (auto saved = labels->saveAs(paths.labelFile()); !saved) return saved.error();
-    if (auto saved = writeFileAtomically(paths.configFile(), configFileBytes(c.record, c.firstRunFlag)); !saved)
-        return saved.error();
+    // The three files change together or not at all.
+    const Bytes config = configFileBytes(c.record, c.firstRunFlag);
+    SettingsFolder::Change change;
+    change.config = std::string(config.begin(), config.end());
+    change.labels = &*labels;
+    change.macros = &macros;
+    if (auto saved = SettingsFolder(paths.settingsDir).commit(held, change, ops); !saved) return saved.error();
     return report;
 }
 

@@ -10,6 +10,7 @@
 #include "macros/MacroStore.h"
 #include "settings/AppPaths.h"
 #include "settings/LabelStore.h"
+#include "settings/SettingsFolder.h"
 #include "settings/SettingsRecord.h"
 
 #include <nlohmann/json.hpp>
@@ -82,8 +83,10 @@ struct WriteReport {
 };
 
 // Rebuilds the twelve macro images from the macros (as the macro editor's
-// "Confirm" does), then replaces record.ini, str.ini and config.bin, each
-// atomically. Sections of str.ini that the document does not cover are kept.
-Result<WriteReport> writeConfiguration(const AppPaths& paths, Configuration& configuration);
+// "Confirm" does), then replaces record.ini, str.ini and config.bin, all
+// three or none, while the caller holds the folder's lock. Sections of
+// str.ini that the document does not cover are kept.
+Result<WriteReport> writeConfiguration(const AppPaths& paths, Configuration& configuration,
+                                       const SettingsFolder::Lock& held, FileOps& ops = systemFileOps());
 
 }  // namespace qx17::cli

@@ -42,8 +42,11 @@ int runImport(const ImportOptions& options, CliStreams& streams) {
 
     const auto paths = context.openSettingsFolder();
     if (!paths) return kExitFile;
-    auto written = writeConfiguration(*paths, *parsed.configuration);
-    if (!written) return context.fail(kExitFile, written.error().message);
+    const SettingsFolder folder(paths->settingsDir);
+    const auto held = folder.lock();
+    if (!held) return context.fail(kExitFile, held.error().message);
+    auto written = writeConfiguration(*paths, *parsed.configuration, *held);
+    if (!written) return context.fail(kExitFile, written.error().message + "; nothing was imported");
     for (const std::string& warning : written->warnings) context.messages().show({warning, "Warning", MessageKind::Warning});
     streams.out << "imported " << options.file << " into " << paths->settingsDir.string() << "\n";
     return kExitOk;

@@ -17,6 +17,7 @@
 #include "macros/MacroLines.h"
 #include "macros/MacroStore.h"
 #include "settings/ConfigFile.h"
+#include "settings/SettingsFolder.h"
 
 namespace qx17::cli {
 
@@ -140,6 +141,10 @@ int runRebuild(const MacroOptions& options, CliStreams& streams) {
     CliContext context(options.common, streams);
     auto paths = context.openSettingsFolder();
     if (!paths) return kExitFile;
+    // record.ini is read and config.bin written while no one else writes.
+    const SettingsFolder folder(paths->settingsDir);
+    const auto held = folder.lock();
+    if (!held) return context.fail(kExitFile, held.error().message);
     SettingsState state;
     MacroRebuildReport report;
     if (int status = rebuildInto(context, *paths, state, report); status != kExitOk) return status;

@@ -9,6 +9,7 @@
 #include "macros/MacroStore.h"
 #include "settings/ConfigFile.h"
 #include "settings/LabelStore.h"
+#include "settings/SettingsFolder.h"
 
 #include <CLI/CLI.hpp>
 
@@ -32,6 +33,11 @@ int runSet(const SetOptions& options, CliStreams& streams) {
     CliContext context(options.common, streams);
     const auto paths = context.openSettingsFolder();
     if (!paths) return kExitFile;
+    // Held from the first read to the last write, so a writer at the same
+    // time neither loses this change nor has its own lost.
+    const SettingsFolder folder(paths->settingsDir);
+    auto held = folder.lock();
+    if (!held) return context.fail(kExitFile, held.error().message);
 
     SettingsState state;
     switch (loadConfigFile(paths->configFile(), state, context.messages(), context.log())) {
@@ -73,10 +79,21 @@ int runSet(const SetOptions& options, CliStreams& streams) {
         return kExitUsage;
     }
 
-    if (!saveConfigFile(paths->configFile(), target.record, context.messages(), context.log())) return kExitFile;
-    if (auto saved = labelStore.saveLabels(section, target.labels); !saved)
-        return context.fail(kExitFile, "cannot write " + paths->labelFile().string() + ": " + saved.error().message);
+    // config.bin and the labels change together or not at all; a str.ini
+    // that cannot be read is never overwritten.
+    auto labelFile = IniFile::load(paths->labelFile());
+    if (!labelFile)
+        return context.fail(kExitFile, "cannot read " + paths->labelFile().string() + ": " +
+                                           labelFile.error().message + "; nothing was changed");
+    writeLabels(*labelFile, section, target.labels);
+    const Bytes config = configFileBytes(target.record, 1);
+    SettingsFolder::Change change;
+    change.config = std::string(config.begin(), config.end());
+    change.labels = &*labelFile;
+    if (auto saved = folder.commit(*held, change); !saved)
+        return context.fail(kExitFile, saved.error().message + "; nothing was changed");
     if (!options.apply) return kExitOk;
+    { const SettingsFolder::Lock released = std::move(*held); }  // apply takes the lock itself
 
     // --apply: what `qx17ctl apply` does, on the folder just written.
     std::vector<std::string> args{"apply", "--config-dir", paths->settingsDir.string()};

@@ -1,5 +1,7 @@
 #include "common/AtomicFile.h"
 
+#include "common/FileCommit.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -68,23 +70,20 @@ Result<Bytes> readWholeFile(const std::filesystem::path& path, std::size_t maxSi
 
 namespace {
 
-constexpr std::string_view kTempMark = ".tmp-";
-constexpr std::size_t kTempRandomLength = 6;  // the XXXXXX of mkstemp
-
-bool isTemporaryName(std::string_view name) {
-    const std::size_t mark = name.size() >= kTempMark.size() + kTempRandomLength + 1
-                                 ? name.size() - kTempMark.size() - kTempRandomLength
-                                 : std::string_view::npos;
-    if (mark == std::string_view::npos || name.substr(mark, kTempMark.size()) != kTempMark) return false;
-    for (const char c : name.substr(mark + kTempMark.size())) {
+// A temporary name of the file whose names start with `stem`: the stem and
+// exactly six letters or digits.
+bool isTemporaryOf(std::string_view name, std::string_view stem) {
+    constexpr std::size_t kRandomLength = 6;
+    if (name.size() != stem.size() + kRandomLength || name.substr(0, stem.size()) != stem) return false;
+    for (const char c : name.substr(stem.size())) {
         const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         if (!alnum) return false;
     }
     return true;
 }
 
-// The file a path finally names, following symbolic links (also to a file
-// that does not exist yet), so a save replaces the real file and not the link.
+}  // namespace
+
 Result<std::filesystem::path> followLinks(const std::filesystem::path& path) {
     std::filesystem::path current = path;
     for (int hops = 0; hops < 40; ++hops) {
@@ -103,16 +102,21 @@ Result<std::filesystem::path> followLinks(const std::filesystem::path& path) {
     return Error{ErrorCode::Io, describe(path, "cannot follow the link", ELOOP), ELOOP};
 }
 
-}  // namespace
 
-std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder) {
+std::size_t removeStaleTemporaryFiles(const std::filesystem::path& file) {
+    // The temporaries sit beside the real file a link names.
+    auto resolved = followLinks(file);
+    if (!resolved) return 0;
+    const std::filesystem::path& target = *resolved;
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    const std::string stem = temporaryNameStem(target.filename().string());
     std::size_t removed = 0;
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec);
     if (ec) return 0;
     for (const auto& entry : it) {
         const std::string name = entry.path().filename().string();
-        if (!isTemporaryName(name)) continue;
+        if (!isTemporaryOf(name, stem)) continue;
         const int fd =
             ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) continue;
@@ -132,75 +136,7 @@ std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder) {
 }
 
 Result<void> writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size) {
-    // Through a symbolic link the real file is replaced, in its own folder,
-    // and the link stays a link.
-    auto resolved = followLinks(path);
-    if (!resolved) return resolved.error();
-    const std::filesystem::path& target = *resolved;
-
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return Error{ErrorCode::Io,
-                     "cannot replace " + path.string() + ": " +
-                         (S_ISDIR(st.st_mode) ? std::string("it is a folder")
-                                              : std::string("it is not a regular file")),
-                     err};
-    }
-
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    removeStaleTemporaryFiles(folder);
-
-    // The temporary file sits beside the target so the rename stays on one file system.
-    std::string temp = target.string() + std::string(kTempMark) + "XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        const int err = errno;
-        return Error{ErrorCode::Io, describe(path, "cannot create a temporary file for", err), err};
-    }
-    // Held until the rename, so a cleanup never takes a save in progress for stale.
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    // The replacement keeps the owner and permissions of the file it
-    // replaces (the owner only where we may give it away, as root), but is
-    // never writable by everyone; a new file gets the usual 0644.
-    mode_t mode = 0644;
-    if (exists) {
-        mode = st.st_mode & 0777 & ~static_cast<mode_t>(S_IWOTH);
-        // Where neither is allowed, someone else's file that we may write becomes ours.
-        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(fd, st.st_uid, st.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-    }
-    ::fchmod(fd, mode);
-
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t n = ::write(fd, bytes + written, size - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return Error{ErrorCode::Io, describe(path, "cannot write", err), err};
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return Error{ErrorCode::Io, describe(path, "cannot flush", err), err};
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return Error{ErrorCode::Io, describe(path, "cannot replace", err), err};
-    }
-    // The data was flushed before the rename, so closing cannot lose any.
-    ::close(fd);
-    return {};
+    return replaceFiles({FileReplacement{path, std::string(static_cast<const char*>(data), size)}});
 }
 
 } // namespace qx17

@@ -6,6 +6,7 @@
 #include "common/NumberConversion.h"
 #include "macros/MacroLines.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsFolder.h"
 
 namespace qx17 {
 
@@ -40,6 +41,12 @@ std::vector<std::string> readItems(const IniFile& ini, std::string_view name) {
     lines.reserve(n);
     for (std::size_t i = 0; i < n; ++i) lines.push_back(clipped(ini.read(name, itemKey(i))));
     return lines;
+}
+
+// The lock of the folder record.ini lies in: every edit reads and writes
+// the file while no other writer of the folder does.
+Result<SettingsFolder::Lock> lockFolderOf(const std::filesystem::path& file) {
+    return SettingsFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path(".")).lock();
 }
 
 }  // namespace
@@ -145,6 +152,8 @@ std::optional<std::vector<StoredMacro>> MacroStore::readAllMacros() const {
 
 Result<void> MacroStore::saveMacro(std::string_view name, std::string_view loopText,
                                    const std::vector<std::string>& lines) {
+    const auto held = lockFolderOf(m_path);  // no other writer between the read and the write
+    if (!held) return held.error();
     auto ini = load();
     if (!ini) return ini.error();
     ini->removeSection(name);
@@ -155,6 +164,8 @@ Result<void> MacroStore::saveMacro(std::string_view name, std::string_view loopT
 }
 
 Result<void> MacroStore::writeLoopCount(std::string_view name, std::int32_t value) {
+    const auto held = lockFolderOf(m_path);  // no other writer between the read and the write
+    if (!held) return held.error();
     auto ini = load();
     if (!ini) return ini.error();
     const std::string text = std::to_string(value);
@@ -164,6 +175,8 @@ Result<void> MacroStore::writeLoopCount(std::string_view name, std::int32_t valu
 }
 
 Result<void> MacroStore::deleteMacro(std::string_view name) {
+    const auto held = lockFolderOf(m_path);  // no other writer between the read and the write
+    if (!held) return held.error();
     auto ini = load();
     if (!ini) return ini.error();
     if (!ini->removeSection(name)) return {};

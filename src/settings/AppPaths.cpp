@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "settings/FactorySettings.h"
+#include "settings/SettingsFolder.h"
 
 #include <cstdlib>
 
@@ -21,8 +22,22 @@ Result<void> seed(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) return makeError(ErrorCode::Io, "cannot create the settings folder " + dir.string() + ": " + ec.message());
-    if (auto written = writeFileAtomically(dir / "config.bin", factoryConfigFile()); !written) return written;
-    return writeFileAtomically(dir / "str.ini", factoryLabelFile());
+    // Two first starts at once: the second finds the folder seeded (or
+    // already edited) by the first and leaves it alone.
+    const SettingsFolder folder(dir);
+    auto held = folder.lock();
+    if (!held) return held.error();
+    if (!isEmptyOrMissing(dir)) return {};
+    const Bytes config = factoryConfigFile();
+    const std::string labels = factoryLabelFile();
+    return replaceFiles({{folder.configFile(), std::string(config.begin(), config.end())},
+                         {folder.labelFile(), labels}});
+}
+
+// What saves killed halfway left beside the three settings files.
+void removeStaleTemporaries(const AppPaths& paths) {
+    for (const fs::path& file : {paths.configFile(), paths.labelFile(), paths.macroFile()})
+        removeStaleTemporaryFiles(file);
 }
 
 } // namespace
@@ -60,7 +75,7 @@ Result<AppPaths> resolveAppPaths(const PathInputs& inputs) {
     } else if (!inputs.executableDir.empty() && fs::is_regular_file(inputs.executableDir / "config.bin", ec)) {
         paths.settingsDir = inputs.executableDir;
         paths.portable = true;
-        removeStaleTemporaryFiles(paths.settingsDir);
+        removeStaleTemporaries(paths);
         return paths;
     } else if (fs::path(inputs.xdgConfigHome).is_absolute()) {
         // Relative values are to be ignored, as the base directory rules say.
@@ -76,7 +91,7 @@ Result<AppPaths> resolveAppPaths(const PathInputs& inputs) {
     if (isEmptyOrMissing(paths.settingsDir)) {
         if (auto seeded = seed(paths.settingsDir); !seeded) return seeded.error();
     }
-    removeStaleTemporaryFiles(paths.settingsDir);
+    removeStaleTemporaries(paths);
     return paths;
 }
 

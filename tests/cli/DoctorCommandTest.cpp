@@ -8,7 +8,12 @@
 #include "cli/Cli.h"
 #include "cli/DoctorReport.h"
 #include "cli/DoctorSystem.h"
+#include "common/AtomicFile.h"
 #include "support/TempDir.h"
+
+#include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
 
 namespace qx17 {
 namespace {
@@ -134,6 +139,52 @@ TEST(DoctorCommand, WithTheSimulatedMouseAllIsInOrder) {
     EXPECT_NE(run.out.find("skins in "), std::string::npos);
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("Everything the program needs is in order."), std::string::npos);
+}
+
+// What the doctor says about a settings file is what the program does with
+// it; a FIFO is called a FIFO, not "missing".
+TEST(DoctorCommand, TellsWhatAnUnusableFileIsAndWhatTheProgramDoesWithIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        std::vector<std::string> said;
+    };
+    const std::vector<Case> cases{
+        {"FIFO config.bin",
+         [](const fs::path& dir) {
+             fs::remove(dir / "config.bin");
+             ASSERT_EQ(::mkfifo((dir / "config.bin").c_str(), 0600), 0);
+         },
+         {"FAIL  config.bin:", "FIFO", "config.bin.damaged", "factory settings"}},
+        {"short config.bin",
+         [](const fs::path& dir) { ASSERT_TRUE(writeFileAtomically(dir / "config.bin", std::string(100, 'x'))); },
+         {"FAIL  config.bin: 100 bytes, not 1986 bytes", "config.bin.damaged", "factory settings"}},
+        {"folder record.ini", [](const fs::path& dir) { fs::create_directory(dir / "record.ini"); },
+         {"record.ini:", "a folder"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir folder;
+        ASSERT_EQ(runCtl({"show", "--config-dir", folder.path().string()}).status, 0);
+        c.spoil(folder.path());
+        const CtlRun run = runCtl({"doctor", "--simulate", "--config-dir", folder.path().string()});
+        for (const std::string& text : c.said) EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+        EXPECT_EQ(run.out.find("config.bin: missing"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("every setting zero"), std::string::npos) << run.out;
+    }
+}
+
+TEST(DoctorCommand, FindsTheSkinsOfTheUsersOwnFolder) {
+    test::TempDir folder, data;
+    fs::create_directories(data / "vortane" / "Skins" / "Mine");
+    ASSERT_TRUE(writeFileAtomically(data / "vortane" / "Skins" / "Mine" / "main.png", std::string("png")));
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    const CtlRun run = runCtl({"doctor", "--simulate", "--config-dir", folder.path().string()});
+    if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+    EXPECT_NE(run.out.find((data / "vortane" / "Skins").string()), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Mine"), std::string::npos) << run.out;
 }
 
 }  // namespace

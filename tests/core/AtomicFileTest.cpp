@@ -1,4 +1,5 @@
 #include "common/AtomicFile.h"
+#include "common/FileCommit.h"
 
 #include "settings/AppPaths.h"
 #include "settings/IniFile.h"
@@ -6,6 +7,8 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -108,34 +111,36 @@ TEST(WriteFileAtomically, NeverReplacesADeviceAndNeverMakesAWorldWritableFile) {
 }
 
 // A save killed between creating its temporary file and the rename leaves
-// "NAME.tmp-XXXXXX" behind; the next start, and every save, removes those
-// that no living save holds.
+// one behind; the next start, and every save of that file, removes those that
+// no living save holds.
 TEST(StaleTemporaryFiles, AreRemovedAtStartAndBeforeASaveButNotWhileASaveHoldsThem) {
     test::TempDir dir;
     const fs::path settings = dir / "settings";
     fs::create_directories(settings);
+    const std::string killed = temporaryNameStem("config.bin") + "a1B2c3";
+    const std::string inProgress = temporaryNameStem("str.ini") + "Zz9999";
     ASSERT_TRUE(writeFileAtomically(settings / "config.bin", std::string("c")));
-    ASSERT_TRUE(writeFileAtomically(settings / "config.bin.tmp-a1B2c3", std::string("killed")));
-    ASSERT_TRUE(writeFileAtomically(settings / "notes.tmp-x", std::string("not ours")));
-    ASSERT_TRUE(writeFileAtomically(settings / "str.ini.tmp-Zz9999", std::string("in progress")));
+    ASSERT_TRUE(writeFileAtomically(settings / killed, std::string("killed")));
+    ASSERT_TRUE(writeFileAtomically(settings / "notes.tmp-backup", std::string("not ours")));
+    ASSERT_TRUE(writeFileAtomically(settings / inProgress, std::string("in progress")));
     // A save in progress holds its temporary file locked.
-    const int held = ::open((settings / "str.ini.tmp-Zz9999").c_str(), O_RDONLY | O_CLOEXEC);
+    const int held = ::open((settings / inProgress).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     PathInputs inputs;
     inputs.configDirOverride = settings;
     ASSERT_TRUE(resolveAppPaths(inputs));
-    EXPECT_FALSE(fs::exists(settings / "config.bin.tmp-a1B2c3"));
-    EXPECT_TRUE(fs::exists(settings / "str.ini.tmp-Zz9999"));
-    EXPECT_TRUE(fs::exists(settings / "notes.tmp-x"));
+    EXPECT_FALSE(fs::exists(settings / killed));
+    EXPECT_TRUE(fs::exists(settings / inProgress));
+    EXPECT_TRUE(fs::exists(settings / "notes.tmp-backup"));
 
     ::close(held);
-    ASSERT_TRUE(writeFileAtomically(settings / "config.bin", std::string("d")));
-    EXPECT_FALSE(fs::exists(settings / "str.ini.tmp-Zz9999"));
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(settings)) ++files;
-    EXPECT_EQ(files, 2u);  // config.bin and notes.tmp-x
+    ASSERT_TRUE(writeFileAtomically(settings / "str.ini", std::string("d")));
+    EXPECT_FALSE(fs::exists(settings / inProgress));
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(settings)) files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"config.bin", "str.ini", "notes.tmp-backup"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // into a full file system and a read-only folder fail cleanly.
 
 #include "common/AtomicFile.h"
+#include "common/FileCommit.h"
 #include "macros/MacroStore.h"
 #include "settings/ConfigFile.h"
 #include "settings/FactorySettings.h"
@@ -199,7 +200,7 @@ TEST(CrashSafeSave, KilledAtRandomMomentsEveryFileIsOldOrNewAndWhole) {
             // The next start clears what the killed save left behind, and only that.
             const fs::path folder = f.path.parent_path();
             leftTemporaryFiles += static_cast<int>(temporaryFilesIn(folder));
-            removeStaleTemporaryFiles(folder);
+            removeStaleTemporaryFiles(f.path);
             EXPECT_EQ(temporaryFilesIn(folder), 0u);
             EXPECT_EQ(readBytes(f.path), bytes);
         }
@@ -209,19 +210,29 @@ TEST(CrashSafeSave, KilledAtRandomMomentsEveryFileIsOldOrNewAndWhole) {
     EXPECT_GT(leftTemporaryFiles, 0) << "no kill landed inside a write; the test proved nothing";
 }
 
-TEST(CrashSafeSave, StaleTemporaryFilesAreRemovedAndNothingElse) {
+// Only the temporary names of the one file are touched: a user's look-alikes,
+// temporaries of another file and anything that is not a regular file stay.
+TEST(CrashSafeSave, StaleTemporaryFilesOfTheOneFileAreRemovedAndNothingElse) {
     TempDir dir;
-    for (const char* name : {"config.bin.tmp-a1B2c3", "str.ini.tmp-XyZ987", "record.ini.tmp-000000"})
-        writeBytes(dir / name, "partial");
-    for (const char* name : {"config.bin", "str.ini", "notes.tmp-", "x.tmp-1234567", ".tmp-abcdef", "my.tmp-file1"})
-        writeBytes(dir / name, "keep");
-    fs::create_directory(dir / "sub.tmp-abcdef");
-    removeStaleTemporaryFiles(dir.path());
+    const std::string stem = temporaryNameStem("config.bin");
+    for (const std::string name : {stem + "a1B2c3", stem + "000000"}) writeBytes(dir / name, "partial");
+    const std::set<std::string> kept{"config.bin",
+                                     "notes.tmp-backup",
+                                     "config.bin.tmp-a1B2c3",
+                                     temporaryNameStem("str.ini") + "XyZ987",
+                                     stem + "1234567",
+                                     stem + "abc",
+                                     stem + "ab-cde",
+                                     ".tmp-abcdef"};
+    for (const std::string& name : kept) writeBytes(dir / name, "keep");
+    fs::create_directory(dir / (stem + "sub123"));
+    removeStaleTemporaryFiles(dir / "config.bin");
     std::set<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir.path())) left.insert(entry.path().filename().string());
-    EXPECT_EQ(left, (std::set<std::string>{"config.bin", "str.ini", "notes.tmp-", "x.tmp-1234567", ".tmp-abcdef",
-                                           "my.tmp-file1", "sub.tmp-abcdef"}));
-    removeStaleTemporaryFiles(dir / "missing");  // no folder: nothing happens
+    std::set<std::string> expected = kept;
+    expected.insert(stem + "sub123");
+    EXPECT_EQ(left, expected);
+    removeStaleTemporaryFiles(dir / "missing" / "config.bin");  // no folder: nothing happens
 }
 
 // A small tmpfs of our own (root only), unmounted when done.

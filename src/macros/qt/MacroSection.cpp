@@ -213,10 +213,12 @@ bool MacroSection::click(QPoint point) {
     }
     if (kDeleteMacro.contains(point)) {
         m_editor->deleteMacro();
+        m_host.settingsFilesWritten();
         return true;
     }
     if (kConfirmMacro.contains(point)) {
         m_editor->confirm();
+        m_host.settingsFilesWritten();
         return true;
     }
     return false;
@@ -249,7 +251,9 @@ void MacroSection::createControls() {
 
     auto* macroList = new SectionListBox(parent, kMacroList, font, listPalette);
     connect(macroList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_refreshing && row >= 0) m_editor->selectMacro(row);
+        if (m_refreshing || row < 0) return;
+        m_editor->selectMacro(row);  // writes the loop count back
+        m_host.settingsFilesWritten();
     });
     macroList->setObjectName(QStringLiteral("macroList"));
     m_macroList = macroList;
@@ -278,7 +282,9 @@ void MacroSection::createControls() {
     m_loopBox->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_loopBox));
     connect(m_loopBox, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (!m_refreshing) m_editor->setLoopBoxText(text.toStdString());
+        if (m_refreshing) return;
+        m_editor->setLoopBoxText(text.toStdString());
+        m_host.settingsFilesWritten();
     });
 
     m_selector = new QLabel(parent);

@@ -45,6 +45,10 @@ public:
     virtual DelayDialog& delayDialog() = 0;
     virtual ColourChooser& colourChooser() = 0;
     virtual PointerSettings& pointerSettings() = 0;
+    // A page wrote one of the settings files itself (a macro's Confirm,
+    // loop count or deletion), so the window does not take it for another
+    // program's change.
+    virtual void settingsFilesWritten() {}
 };
 
 class MainPage {
