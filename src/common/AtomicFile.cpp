@@ -72,8 +72,10 @@ namespace {
 
 // A temporary name of the file whose names start with `stem`: the stem and
 // exactly six letters or digits.
+constexpr std::string_view kTempTag = ".qx17.tmp-";  // as FileCommit.cpp names them
+constexpr std::size_t kRandomLength = 6;
+
 bool isTemporaryOf(std::string_view name, std::string_view stem) {
-    constexpr std::size_t kRandomLength = 6;
     if (name.size() != stem.size() + kRandomLength || name.substr(0, stem.size()) != stem) return false;
     for (const char c : name.substr(stem.size())) {
         const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -103,28 +105,26 @@ Result<std::filesystem::path> followLinks(const std::filesystem::path& path) {
 }
 
 
-std::size_t removeStaleTemporaryFiles(const std::filesystem::path& file) {
-    // The temporaries sit beside the real file a link names.
-    auto resolved = followLinks(file);
-    if (!resolved) return 0;
-    const std::filesystem::path& target = *resolved;
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    const std::string stem = temporaryNameStem(target.filename().string());
+namespace {
+
+// Removes the entries of `folder` that `ours` accepts by name and that are
+// stale: regular files of this user that no save in progress holds locked
+// (a save keeps its temporary file locked until it is renamed; the lock goes
+// with a killed process), and still the file of that name.
+template <typename Ours>
+std::size_t removeStale(const std::filesystem::path& folder, Ours ours) {
     std::size_t removed = 0;
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec);
     if (ec) return 0;
     for (const auto& entry : it) {
         const std::string name = entry.path().filename().string();
-        if (!isTemporaryOf(name, stem)) continue;
+        if (!ours(name)) continue;
         const int fd =
             ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) continue;
         struct stat open {};
         struct stat named {};
-        // Ours only: a regular file of this user that no save holds locked
-        // (a save keeps its temporary file locked until it is renamed; the
-        // lock goes with a killed process), and still the file of that name.
         const bool stale = ::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == ::geteuid() &&
                            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
                            ::lstat(entry.path().c_str(), &named) == 0 && named.st_dev == open.st_dev &&
@@ -135,8 +135,31 @@ std::size_t removeStaleTemporaryFiles(const std::filesystem::path& file) {
     return removed;
 }
 
+}  // namespace
+
+std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder) {
+    // ".NAME" + tag + six letters or digits, for any NAME.
+    return removeStale(folder, [](std::string_view name) {
+        const std::size_t tag = name.size() > kRandomLength ? name.rfind(kTempTag) : std::string_view::npos;
+        return !name.empty() && name.front() == '.' && tag != std::string_view::npos && tag > 1 &&
+               isTemporaryOf(name, name.substr(0, tag + kTempTag.size()));
+    });
+}
+
+std::size_t removeStaleTemporaryFilesOf(const std::filesystem::path& file) {
+    // The temporaries sit beside the real file a link names.
+    auto resolved = followLinks(file);
+    if (!resolved) return 0;
+    const std::filesystem::path& target = *resolved;
+    const std::string stem = temporaryNameStem(target.filename().string());
+    return removeStale(target.has_parent_path() ? target.parent_path() : ".",
+                       [&stem](std::string_view name) { return isTemporaryOf(name, stem); });
+}
+
 Result<void> writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size) {
-    return replaceFiles({FileReplacement{path, std::string(static_cast<const char*>(data), size)}});
+    std::string bytes;
+    if (size > 0) bytes.assign(static_cast<const char*>(data), size);
+    return replaceFiles({FileReplacement{path, std::move(bytes)}});
 }
 
 } // namespace qx17

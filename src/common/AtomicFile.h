@@ -30,16 +30,14 @@ Result<Bytes> readWholeFile(const std::filesystem::path& path, std::size_t maxSi
 // file is replaced in its own folder and the link stays. The new file keeps
 // the old one's owner (where allowed) and permissions, except that it is
 // never writable by everyone; something other than a regular file is never
-// replaced. Stale temporary files of that file are removed first. Several
-// files that must change together go through replaceFiles (FileCommit.h).
+// replaced. Stale temporary files of that one file are removed first.
 Result<void> writeFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size);
 
-// Removes the temporary files of `file` (".NAME.qx17.tmp-XXXXXX" beside it,
-// see FileCommit.h) that saves killed before their rename left behind:
-// regular files of this user that no save in progress holds. No other file
-// of the folder is looked at. Returns how many were removed. Called at start
-// for the settings files and before every save of a file.
-std::size_t removeStaleTemporaryFiles(const std::filesystem::path& file);
+// Removes this program's temporary files (see FileCommit.h) that saves killed
+// before their rename left in the folder: regular files of this user that no
+// save holds; no other file is looked at. Returns how many were removed.
+// Called at start for the settings folder.
+std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder);
 
 inline Result<void> writeFileAtomically(const std::filesystem::path& path, const Bytes& bytes) {
     return writeFileAtomically(path, bytes.data(), bytes.size());

@@ -107,13 +107,13 @@ Result<void> writeAll(FileOps& ops, int fd, const std::string& bytes, const fs::
 // until the commit is over: a hard link where the file system has them, a
 // flushed copy otherwise.
 Result<void> keepOldContent(FileOps& ops, Pending& p) {
-    static thread_local std::mt19937 random{std::random_device{}()};
+    static thread_local std::mt19937 rng{std::random_device{}()};
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const fs::path folder = p.target.has_parent_path() ? p.target.parent_path() : fs::path(".");
     const std::string stem = (folder / temporaryNameStem(p.target.filename().string())).string();
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = stem;
-        for (std::size_t i = 0; i < kRandomLength; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        for (std::size_t i = 0; i < kRandomLength; ++i) name += kLetters[rng() % (sizeof kLetters - 1)];
         if (::link(p.target.c_str(), name.c_str()) == 0) {
             p.backup = name;
             p.backupFd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
@@ -196,7 +196,7 @@ Result<void> replaceFiles(const std::vector<FileReplacement>& replacements, File
                          folder ? EISDIR : EINVAL};
         }
     }
-    for (const Pending& p : pending) removeStaleTemporaryFiles(p.target);
+    for (const Pending& p : pending) removeStaleTemporaryFilesOf(p.target);
 
     // Every new content written and flushed beside its target.
     for (std::size_t i = 0; i < replacements.size(); ++i) {

@@ -54,6 +54,12 @@ Result<void> replaceFiles(const std::vector<FileReplacement>& replacements, File
 // that does not exist yet), so a save replaces the real file and not the link.
 Result<std::filesystem::path> followLinks(const std::filesystem::path& path);
 
+// Removes the temporary files of `file` that saves killed before their
+// rename left beside it (regular files of this user that no save in progress
+// holds). No other file of the folder is looked at. Returns how many were
+// removed. Every replaceFiles does it first for each of its files.
+std::size_t removeStaleTemporaryFilesOf(const std::filesystem::path& file);
+
 // The start every temporary name of `fileName` has; the six random letters or
 // digits of mkstemp follow it.
 std::string temporaryNameStem(std::string_view fileName);

@@ -34,12 +34,6 @@ Result<void> seed(const fs::path& dir) {
                          {folder.labelFile(), labels}});
 }
 
-// What saves killed halfway left beside the three settings files.
-void removeStaleTemporaries(const AppPaths& paths) {
-    for (const fs::path& file : {paths.configFile(), paths.labelFile(), paths.macroFile()})
-        removeStaleTemporaryFiles(file);
-}
-
 } // namespace
 
 PathInputs currentPathInputs(std::optional<fs::path> configDirOverride) {
@@ -75,7 +69,7 @@ Result<AppPaths> resolveAppPaths(const PathInputs& inputs) {
     } else if (!inputs.executableDir.empty() && fs::is_regular_file(inputs.executableDir / "config.bin", ec)) {
         paths.settingsDir = inputs.executableDir;
         paths.portable = true;
-        removeStaleTemporaries(paths);
+        removeStaleTemporaryFiles(paths.settingsDir);
         return paths;
     } else if (fs::path(inputs.xdgConfigHome).is_absolute()) {
         // Relative values are to be ignored, as the base directory rules say.
@@ -91,7 +85,7 @@ Result<AppPaths> resolveAppPaths(const PathInputs& inputs) {
     if (isEmptyOrMissing(paths.settingsDir)) {
         if (auto seeded = seed(paths.settingsDir); !seeded) return seeded.error();
     }
-    removeStaleTemporaries(paths);
+    removeStaleTemporaryFiles(paths.settingsDir);
     return paths;
 }
 

@@ -200,7 +200,7 @@ TEST(CrashSafeSave, KilledAtRandomMomentsEveryFileIsOldOrNewAndWhole) {
             // The next start clears what the killed save left behind, and only that.
             const fs::path folder = f.path.parent_path();
             leftTemporaryFiles += static_cast<int>(temporaryFilesIn(folder));
-            removeStaleTemporaryFiles(f.path);
+            removeStaleTemporaryFiles(folder);
             EXPECT_EQ(temporaryFilesIn(folder), 0u);
             EXPECT_EQ(readBytes(f.path), bytes);
         }
@@ -226,13 +226,19 @@ TEST(CrashSafeSave, StaleTemporaryFilesOfTheOneFileAreRemovedAndNothingElse) {
                                      ".tmp-abcdef"};
     for (const std::string& name : kept) writeBytes(dir / name, "keep");
     fs::create_directory(dir / (stem + "sub123"));
-    removeStaleTemporaryFiles(dir / "config.bin");
+    removeStaleTemporaryFilesOf(dir / "config.bin");
     std::set<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir.path())) left.insert(entry.path().filename().string());
     std::set<std::string> expected = kept;
     expected.insert(stem + "sub123");
     EXPECT_EQ(left, expected);
-    removeStaleTemporaryFiles(dir / "missing" / "config.bin");  // no folder: nothing happens
+    removeStaleTemporaryFilesOf(dir / "missing" / "config.bin");  // no folder: nothing happens
+    // At start the whole folder is cleared of our own temporaries, and of nothing else.
+    removeStaleTemporaryFiles(dir.path());
+    left.clear();
+    for (const auto& entry : fs::directory_iterator(dir.path())) left.insert(entry.path().filename().string());
+    expected.erase(temporaryNameStem("str.ini") + "XyZ987");
+    EXPECT_EQ(left, expected);
 }
 
 // A small tmpfs of our own (root only), unmounted when done.

@@ -79,7 +79,7 @@ TEST(SettingsFolder, AWriterThatCannotGetTheLockInTimeIsToldWhy) {
     if (holder == 0) {
         auto held = folder.lock();
         char c = held ? 'y' : 'n';
-        (void)::write(ready[1], &c, 1);
+        if (::write(ready[1], &c, 1) != 1) ::_exit(1);
         ::pause();
         ::_exit(0);
     }
