@@ -35,6 +35,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <functional>
 #include <future>
@@ -697,6 +699,12 @@ bool CHidMouseDlg::applySettings() {
             return false;
         }
         writeLabels(*ini, m_style.texts->languageSection, m_labels);
+        if (!ini->canBeSaved()) {
+            // Refused with its reason, before anything is written; config.bin is saved all the same.
+            m_context.messages.show(
+                {ini->saveAs(m_folder.labelFile()).error().message, "Warning", MessageKind::Warning});
+            return false;
+        }
         labelFile = std::move(*ini);
         return true;
     };
@@ -707,14 +715,19 @@ bool CHidMouseDlg::applySettings() {
         m_context.log.tracef("download: %s\n", result.error().message.c_str());
         return false;
     }
-    if (savedRecord) {
+    if (savedRecord || labelFile) {
         SettingsFolder::Change change;
-        const Bytes config = configFileBytes(*savedRecord, 1);
-        change.config = std::string(config.begin(), config.end());
+        if (savedRecord) {
+            const Bytes config = configFileBytes(*savedRecord, 1);
+            change.config = std::string(config.begin(), config.end());
+        }
         if (labelFile) change.labels = &*labelFile;
         if (auto saved = m_folder.commit(*held, change); !saved) {
+            // As a failed save of config.bin is told everywhere: the code, then which file and why.
             const int code = saved.error().systemError != 0 ? saved.error().systemError : EIO;
-            m_context.messages.show({DebugLog::formatText(kSaveFailedFormat, code) + saved.error().message + ".",
+            std::string reason = saved.error().message;
+            if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+            m_context.messages.show({DebugLog::formatText(kSaveFailedFormat, code) + reason + ".",
                                      kSaveFailedCaption, MessageKind::Error});
         } else {
             if (labelFile) m_appliedLabels = m_labels;

@@ -215,7 +215,7 @@ TEST(CrashSafeSave, KilledAtRandomMomentsEveryFileIsOldOrNewAndWhole) {
 TEST(CrashSafeSave, StaleTemporaryFilesOfTheOneFileAreRemovedAndNothingElse) {
     TempDir dir;
     const std::string stem = temporaryNameStem("config.bin");
-    for (const std::string name : {stem + "a1B2c3", stem + "000000"}) writeBytes(dir / name, "partial");
+    for (const std::string& name : {stem + "a1B2c3", stem + "000000"}) writeBytes(dir / name, "partial");
     const std::set<std::string> kept{"config.bin",
                                      "notes.tmp-backup",
                                      "config.bin.tmp-a1B2c3",
