@@ -241,7 +241,7 @@ void EmulatedMouse::plugIn() {
                                            "HID_UNIQ", "", "HID_PHYS", phys.c_str(), "MODALIAS",
                                            "hid:b0003g0001v000004D9p0000A09F"});
         umockdev_testbed_set_attribute_binary(m_testbed, hid.c_str(), "report_descriptor",
-                                              reinterpret_cast<const guint8*>(descriptor.data()),
+                                              const_cast<guint8*>(descriptor.data()),
                                               static_cast<gsize>(descriptor.size()));
         m_devices.push_back(hid);
 

@@ -192,7 +192,9 @@ TEST(RealDevicePath, WatchShowsSwitchesUnplugAndReplugAndEndsCleanlyOnInterrupt)
     };
     for (const Switch& s : switches) {
         mouse.sendSwitch(s.code, s.value);
-        if (s.shown) EXPECT_TRUE(watch.waitForOutput(s.shown, kWaitMs)) << s.shown << "\n" << watch.out();
+        if (s.shown) {
+            EXPECT_TRUE(watch.waitForOutput(s.shown, kWaitMs)) << s.shown << "\n" << watch.out();
+        }
     }
     EXPECT_FALSE(contains(watch.out(), "matrix 3"));
 
