@@ -319,11 +319,16 @@ int EmulatedMouse::configCalls() const {
 }
 
 void EmulatedMouse::denyAccess() {
-    gchar* root = umockdev_testbed_get_root_dir(m_testbed);
-    const std::filesystem::path dev = std::filesystem::path(root) / "dev";
-    // Children that run as another user must still see the testbed itself.
-    ::chmod(root, 0755);
-    g_free(root);
+    gchar* rootName = umockdev_testbed_get_root_dir(m_testbed);
+    const std::filesystem::path root(rootName);
+    g_free(rootName);
+    const std::filesystem::path dev = root / "dev";
+    // Children that run as another user must still reach the testbed itself:
+    // its folders and the sockets the preload talks through.
+    ::chmod(root.c_str(), 0755);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "ioctl")) {
+        if (entry.is_socket()) ::chmod(entry.path().c_str(), 0777);
+    }
     for (const std::string& name : {m_configNode, m_eventNode}) {
         std::error_code error;
         const auto target = std::filesystem::canonical(dev / std::filesystem::path(name).filename(), error);
