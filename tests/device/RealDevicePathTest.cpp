@@ -184,9 +184,15 @@ TEST(RealDevicePath, WatchShowsSwitchesUnplugAndReplugAndEndsCleanlyOnInterrupt)
     };
     const Switch switches[] = {
         {kNoticeReportRate, 1, "Info: Switch report rate into 1000HZ"},
+        {kNoticeReportRate, 2, "Info: Switch report rate into 500HZ"},
+        {kNoticeReportRate, 4, "Info: Switch report rate into 250HZ"},
         {kNoticeReportRate, 8, "Info: Switch report rate into 125HZ"},
+        {kNoticeDpiStage, 1, "Info: Switch DPI into the first stage "},
+        {kNoticeDpiStage, 2, "Info: Switch DPI into the second stage "},
         {kNoticeDpiStage, 3, "Info: Switch DPI into the third stage "},
+        {kNoticeDpiStage, 4, "Info: Switch DPI into the fourth stage "},
         {kNoticeKeyMatrix, 3, nullptr},  // no such matrix: nothing is shown
+        {kNoticeKeyMatrix, 1, "Info: Switch to key matrix 1"},
         {kNoticeKeyMatrix, 2, "Info: Switch to key matrix 2"},
         {kNoticeMacroKey, 5, "Info: Switch to macro key5"},
     };

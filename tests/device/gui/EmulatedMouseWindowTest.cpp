@@ -76,6 +76,7 @@ TEST_F(EmulatedMouseWindowTest, PlugInApplyASwitchAndUnplugAsTheUserSeesThem) {
     start();
     EXPECT_EQ(m_balloons, std::vector<Shown>{kNotDetected});
 
+    m_balloons.clear();
     m_mouse.plugIn();
     ASSERT_TRUE(balloonSeen(kDetected));
     EXPECT_FALSE(m_window->isVisible()) << "plugging in shows the notice, not the window";
@@ -91,6 +92,7 @@ TEST_F(EmulatedMouseWindowTest, PlugInApplyASwitchAndUnplugAsTheUserSeesThem) {
     m_mouse.sendSwitch(kNoticeKeyMatrix, 2);
     EXPECT_TRUE(balloonSeen({"Info", "Switch to key matrix 2"}));
 
+    m_balloons.clear();
     m_mouse.unplug();
     ASSERT_TRUE(balloonSeen(kNotDetected));
     EXPECT_FALSE(m_window->isVisible()) << "unplugging hides the window";
