@@ -713,6 +713,10 @@ bool CHidMouseDlg::applySettings() {
                                    m_context.log);
     if (!result) {
         m_context.log.tracef("download: %s\n", result.error().message.c_str());
+        // Another program kept the mouse busy: nothing was sent, and the user
+        // must know (a mouse that is simply gone gets its own notice).
+        if (result.error().code != ErrorCode::NoDevice)
+            m_context.messages.show({result.error().message, "Warning", MessageKind::Warning});
         return false;
     }
     if (savedRecord || labelFile) {

@@ -27,6 +27,9 @@ namespace qx17::cli {
 
 namespace {
 
+// How long apply waits while another program uses the mouse.
+constexpr int kMouseBusyWaitMs = 60000;
+
 struct ApplyOptions {
     CommonOptions common;
     bool simulate = false;
@@ -128,6 +131,10 @@ int runApply(const ApplyOptions& options, CliStreams& streams) {
     MouseLink link(*backends->enumerator, sleeper, listener, log);
     TracePrinter printer(streams.out, options.wire);
     if (options.trace) link.setProtocolObserver(&printer);
+    const auto waitingNotice = [&streams] {
+        streams.err << "qx17ctl: another program is sending settings to the mouse; waiting for it to finish\n";
+    };
+    link.setWaitingNotice(waitingNotice);
     link.start();
     if (!link.present()) {
         // A mouse that is there but may not be opened says how to fix it.
@@ -162,9 +169,17 @@ int runApply(const ApplyOptions& options, CliStreams& streams) {
         }
         return saved.ok();
     };
+    // Another program's download (the window's Apply, a second qx17ctl) is
+    // waited for: a script that runs apply should not fail because of it.
+    saves.lockWaitMs = kMouseBusyWaitMs;
+    saves.waitingForMouse = waitingNotice;
     DeviceImage image;
     auto result = downloadSettings(&protocol, state.record, sensor[1], image, saves, log);
     if (!result) return context.fail(kExitNoMouse, result.error().message);
+    if (result->mouseLeft)
+        return context.fail(kExitNoMouse,
+                            "The mouse was unplugged during the download; it did not get all the settings. "
+                            "Plug it in again and repeat the command.");
 
     if (options.dumpDevice) {
         if (backends->simulated) {

@@ -76,7 +76,15 @@ public:
         m_fd = signalfd(-1, &m_mask, SFD_CLOEXEC | SFD_NONBLOCK);
     }
     ~SignalDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
+        // A signal that ended the watch is still pending: take it off the
+        // queue first, or restoring the mask would deliver it and end the
+        // program by that signal instead of with its own status.
+        if (m_fd >= 0) {
+            signalfd_siginfo info{};
+            while (::read(m_fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+            }
+            ::close(m_fd);
+        }
         pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
     }
     SignalDescriptor(const SignalDescriptor&) = delete;

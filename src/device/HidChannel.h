@@ -49,6 +49,17 @@ public:
     // hangs up when the device goes), so a reader can sleep in poll() next to
     // its own wake-up descriptor; -1 when the backend has none.
     virtual int inputDescriptor() const { return -1; }
+
+    // True once a call failed because the device itself is gone (it was
+    // unplugged after it was opened); every later call fails as well.
+    virtual bool gone() const { return false; }
+
+    // Exclusive use of the device across processes, for a series of exchanges
+    // that must not interleave with another program's. Never waits: false
+    // while another holder has it. A backend no other program can reach is
+    // always free. Unlock releases it; both are idempotent per channel.
+    virtual bool tryLockExclusive() { return true; }
+    virtual void unlockExclusive() {}
 };
 
 }  // namespace qx17

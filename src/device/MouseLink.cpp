@@ -84,6 +84,8 @@ LinkStatus MouseLink::status() const {
 
 void MouseLink::setProtocolObserver(ProtocolObserver* observer) { m_protocol->setObserver(observer); }
 
+void MouseLink::setWaitingNotice(std::function<void()> notice) { m_protocol->setWaitingNotice(std::move(notice)); }
+
 Protocol* MouseLink::protocol() { return present() ? m_protocol.get() : nullptr; }
 
 MouseLink::Outcome MouseLink::discoverAndProbe() {
@@ -109,6 +111,14 @@ MouseLink::Outcome MouseLink::discoverAndProbe() {
         return Outcome::NotFound;
     }
     const ProbeResult probe = m_protocol->probe();
+    if (!probe.present && m_configChannel->gone()) {
+        // The mouse left while it was being asked: it is not there, rather
+        // than there and unsupported.
+        m_log.write("Discovery: the mouse left during the probe.\n");
+        closeChannels();
+        m_status = LinkStatus{};
+        return Outcome::NotFound;
+    }
     m_present = probe.present;
     m_status.present = probe.present;
     m_status.scrambled = probe.scrambled;

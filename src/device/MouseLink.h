@@ -23,6 +23,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -115,6 +116,8 @@ public:
 
     // Sees every exchange from the next probe on (printed traces).
     void setProtocolObserver(ProtocolObserver* observer);
+    // Told when an exchange waits because another program holds the mouse.
+    void setWaitingNotice(std::function<void()> notice);
 
     // The four sensor bytes of the latest GetSensor reply.
     std::array<std::uint8_t, 4> sensorBytes() const { return m_sensorBytes; }

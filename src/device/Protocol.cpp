@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace qx17 {
 
@@ -16,11 +18,30 @@ bool echoesProbe(const CommandFrame& reply) {
 
 }  // namespace
 
+// Holds the exclusive lock for one exchange unless a longer hold is in force.
+class Protocol::ExchangeHold {
+public:
+    explicit ExchangeHold(Protocol& protocol) : m_protocol(protocol) {
+        m_held = m_protocol.lockExclusive(kExchangeLockWaitMs, m_protocol.m_waitingNotice).ok();
+        if (!m_held && m_protocol.m_channel && !m_protocol.m_channel->gone())
+            m_protocol.m_log.write("Another program kept the mouse too long; exchanging regardless.\n");
+    }
+    ~ExchangeHold() {
+        if (m_held) m_protocol.unlockExclusive();
+    }
+    ExchangeHold(const ExchangeHold&) = delete;
+    ExchangeHold& operator=(const ExchangeHold&) = delete;
+
+private:
+    Protocol& m_protocol;
+    bool m_held = false;
+};
+
 Protocol::Protocol(Sleeper& sleeper, DebugLog& log, ScrambleKey key, ScrambleTable table)
     : m_sleeper(sleeper), m_log(log), m_key(key), m_table(table) {}
 
 Result<void> Protocol::open(HidChannel& channel) {
-    m_channel = nullptr;
+    close();
     const ReportLengths lengths = channel.lengths();
     // A frame needs the report ID plus 8 bytes, a chunk the report ID plus 32.
     auto check = [](const char* kind, std::size_t length, std::size_t needed,
@@ -45,6 +66,34 @@ Result<void> Protocol::open(HidChannel& channel) {
     return {};
 }
 
+Result<void> Protocol::lockExclusive(int timeoutMs, const std::function<void()>& waiting) {
+    if (!m_channel) return makeError(ErrorCode::NoDevice, "No mouse is present.");
+    if (m_lockDepth > 0) {
+        ++m_lockDepth;
+        return {};
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    bool told = false;
+    while (!m_channel->tryLockExclusive()) {
+        if (m_channel->gone()) return makeError(ErrorCode::NoDevice, "The mouse has been unplugged.");
+        if (Clock::now() >= deadline)
+            return makeError(ErrorCode::Io,
+                             "Another program is sending settings to the mouse. Nothing was sent; try again "
+                             "when it has finished.");
+        if (!told && waiting) waiting();
+        told = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    m_lockDepth = 1;
+    return {};
+}
+
+void Protocol::unlockExclusive() {
+    if (m_lockDepth == 0) return;
+    if (--m_lockDepth == 0 && m_channel) m_channel->unlockExclusive();
+}
+
 void Protocol::pause(int milliseconds) {
     if (m_observer) m_observer->paused(milliseconds);
     m_sleeper.sleepMs(milliseconds);
@@ -59,6 +108,7 @@ void Protocol::fromWire(std::span<std::uint8_t, kFrameSize> bytes) const {
 }
 
 bool Protocol::exchangeFrame(CommandFrame& frame, bool fetchReply, int pauseBeforeReply) {
+    const ExchangeHold hold(*this);
     std::array<std::uint8_t, kFeatureBufferSize> report{};
     CommandFrame plain = frame;
     plain.setChecksum();
@@ -91,6 +141,7 @@ bool Protocol::sendCommand(CommandFrame& frame) {
 }
 
 bool Protocol::transferWrite(const CommandFrame& header, std::span<const std::uint8_t> data) {
+    const ExchangeHold hold(*this);
     CommandFrame frame = header;
     bool ok = exchangeFrame(frame, false, 0);
     const std::size_t chunks = chunkCount(header[2]);
@@ -136,6 +187,7 @@ void Protocol::dropStaleInput() {
 }
 
 bool Protocol::transferRead(CommandFrame& header, const ReplyLayout& layout) {
+    const ExchangeHold hold(*this);
     // A reply whose header arrived damaged or too short leaves chunks queued
     // that this reply would otherwise read as its own data.
     dropStaleInput();

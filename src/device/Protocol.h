@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "common/DebugLog.h"
@@ -62,8 +63,13 @@ public:
     // Starts using `channel` (which must outlive this use). Fails, leaving no
     // channel in use, when its report lengths do not fit the local buffers.
     Result<void> open(HidChannel& channel);
-    void close() { m_channel = nullptr; }
+    void close() {
+        m_channel = nullptr;
+        m_lockDepth = 0;  // the channel's descriptor takes its lock with it
+    }
     bool isOpen() const { return m_channel != nullptr; }
+    // The device behind the channel has left (see HidChannel::gone()).
+    bool channelGone() const { return m_channel && m_channel->gone(); }
 
     bool scrambled() const { return m_scrambled; }
     void setScrambled(bool on) { m_scrambled = on; }
@@ -96,7 +102,24 @@ public:
     // see them.
     void pause(int milliseconds);
 
+    // Exclusive use of the mouse across programs for a series of exchanges
+    // (the download), so two programs never mix their commands in the mouse.
+    // Waits up to `timeoutMs` while another program holds it, calling
+    // `waiting` once when it has to wait; fails when it is still held then.
+    // Holds nest; each lockExclusive() needs one unlockExclusive().
+    Result<void> lockExclusive(int timeoutMs, const std::function<void()>& waiting = {});
+    void unlockExclusive();
+
+    // Every single exchange holds the lock too, so a probe or a sensor read
+    // of another program waits for a download to end. Past this wait it goes
+    // ahead regardless rather than leave the program without its mouse.
+    static constexpr int kExchangeLockWaitMs = 5000;
+    // Called once each time an exchange has to wait for another program.
+    void setWaitingNotice(std::function<void()> notice) { m_waitingNotice = std::move(notice); }
+
 private:
+    class ExchangeHold;
+
     bool exchangeFrame(CommandFrame& frame, bool fetchReply, int pauseBeforeReply);
     void toWire(std::span<std::uint8_t, kFrameSize> bytes) const;
     void fromWire(std::span<std::uint8_t, kFrameSize> bytes) const;
@@ -112,6 +135,8 @@ private:
     ReportLengths m_lengths;
     bool m_scrambled = false;
     ProtocolObserver* m_observer = nullptr;
+    int m_lockDepth = 0;
+    std::function<void()> m_waitingNotice;
 };
 
 }  // namespace qx17

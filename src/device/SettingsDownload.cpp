@@ -108,6 +108,11 @@ Result<DownloadSummary> downloadSettings(Protocol* protocol, const SettingsRecor
     if (!protocol || !protocol->isOpen())
         return makeError(ErrorCode::NoDevice, "No mouse is present; the settings were not sent.");
     Protocol& p = *protocol;
+    if (auto locked = p.lockExclusive(saves.lockWaitMs, saves.waitingForMouse); !locked) return locked.error();
+    struct Unlock {
+        Protocol& protocol;
+        ~Unlock() { protocol.unlockExclusive(); }
+    } unlock{p};
 
     CommandFrame rate = commands::setReportRate(record.reportRateCode);
     p.sendCommand(rate);
@@ -161,6 +166,7 @@ Result<DownloadSummary> downloadSettings(Protocol* protocol, const SettingsRecor
     }
 
     DownloadSummary summary;
+    summary.mouseLeft = p.channelGone();
     summary.settingsSaved = saves.saveSettings ? saves.saveSettings(record) : false;
     summary.labelsSaved = saves.saveLabels ? saves.saveLabels(record) : false;
     return summary;

@@ -21,11 +21,18 @@ class Protocol;
 struct DownloadSaves {
     std::function<bool(const SettingsRecord&)> saveSettings;
     std::function<bool(const SettingsRecord&)> saveLabels;
+    // Called once when another program is using the mouse and the download
+    // waits for it (up to lockWaitMs; then nothing is sent and the result
+    // says why).
+    std::function<void()> waitingForMouse;
+    int lockWaitMs = 10000;
 };
 
 struct DownloadSummary {
     bool settingsSaved = false;
     bool labelsSaved = false;
+    // The mouse left during the series: the rest of it reached nothing.
+    bool mouseLeft = false;
 };
 
 // Runs the download over `protocol`, which must belong to a present mouse;
@@ -33,7 +40,8 @@ struct DownloadSummary {
 // so. `sensorType` is the type the mouse last reported (0 if it never did);
 // it selects the DPI table. Command failures do not stop the series: the
 // mouse may vanish in the middle, the rest then fails quietly and the
-// settings are still saved.
+// settings are still saved. The whole series holds the mouse exclusively
+// (Protocol::lockExclusive), so another program's download waits for it.
 Result<DownloadSummary> downloadSettings(Protocol* protocol, const SettingsRecord& record,
                                          std::uint8_t sensorType, DeviceImage& image,
                                          const DownloadSaves& saves, DebugLog& log = nullDebugLog());

@@ -272,3 +272,65 @@ TEST_F(DownloadFixture, BadReplyHeadersAreDroppedAndTheSeriesGoesOn) {
 
 }  // namespace
 }  // namespace qx17
+
+namespace qx17 {
+namespace {
+
+// The simulated mouse's channel while another program holds the mouse
+// (until `freeAfter` more attempts to take it).
+class HeldChannel final : public HidChannel {
+public:
+    HeldChannel(HidChannel& inner, int freeAfter) : m_inner(inner), m_freeAfter(freeAfter) {}
+    ReportLengths lengths() const override { return m_inner.lengths(); }
+    bool setFeature(std::span<const std::uint8_t> r) override { return m_inner.setFeature(r); }
+    bool getFeature(std::span<std::uint8_t> r) override { return m_inner.getFeature(r); }
+    bool writeOutput(std::span<const std::uint8_t> r) override { return m_inner.writeOutput(r); }
+    int readInput(std::span<std::uint8_t> r, int timeoutMs) override { return m_inner.readInput(r, timeoutMs); }
+    bool tryLockExclusive() override {
+        if (m_freeAfter < 0) return false;  // never free
+        if (m_freeAfter > 0) {
+            --m_freeAfter;
+            return false;
+        }
+        held = true;
+        return true;
+    }
+    void unlockExclusive() override { held = false; }
+    bool held = false;
+
+private:
+    HidChannel& m_inner;
+    int m_freeAfter;
+};
+
+TEST_F(DownloadFixture, WaitsForAnotherProgramAndHoldsTheMouseForTheWholeSeries) {
+    HeldChannel channel(mouse.configChannel(), 3);
+    ASSERT_TRUE(protocol.open(channel));
+    int waited = 0;
+    saves.waitingForMouse = [&] { ++waited; };
+    saves.saveSettings = [&](const SettingsRecord&) { return channel.held; };
+    const auto result = run(sampleRecord());
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result->settingsSaved) << "held until the end";
+    EXPECT_EQ(waited, 1);
+    EXPECT_FALSE(channel.held) << "released afterwards";
+    EXPECT_EQ(mouse.memory().reportRateCode, 2);
+}
+
+TEST_F(DownloadFixture, RefusesWithAClearMessageWhenTheMouseStaysBusy) {
+    HeldChannel channel(mouse.configChannel(), -1);
+    ASSERT_TRUE(protocol.open(channel));
+    saves.lockWaitMs = 50;
+    int waited = 0;
+    saves.waitingForMouse = [&] { ++waited; };
+    const auto result = run(sampleRecord());
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().message,
+              "Another program is sending settings to the mouse. Nothing was sent; try again when it has finished.");
+    EXPECT_EQ(waited, 1);
+    EXPECT_TRUE(mouse.traffic().empty());
+    EXPECT_TRUE(saved.empty());
+}
+
+}  // namespace
+}  // namespace qx17

@@ -1,14 +1,12 @@
 #include "device/linux/HidapiEnumerator.h"
 
 #include "device/ReportDescriptor.h"
-#include "device/linux/HidapiChannel.h"
 #include "device/linux/HidrawChannel.h"
 #include "device/linux/HidrawNode.h"
 
 #include <hidapi/hidapi.h>
 
 #include <set>
-#include <unistd.h>
 
 namespace qx17::linuxhid {
 
@@ -50,17 +48,13 @@ Result<std::vector<HidCollectionInfo>> HidapiEnumerator::enumerate(std::uint16_t
 }
 
 Result<std::unique_ptr<HidChannel>> HidapiEnumerator::open(const HidCollectionInfo& collection) {
-    // Opening the node ourselves first tells a missing permission apart from
-    // other failures, which hidapi reports only as text.
+    // Both collections are opened on their hidraw node by us: hidapi's own
+    // open asks the node for its report descriptor and, when the mouse leaves
+    // at that moment, uses memory it has already freed. Our channel turns a
+    // node that has gone into failed calls instead.
     auto fd = openNode(collection.path);
     if (!fd) return fd.error();
-    if (collection.lengths.feature == 0) {
-        return std::unique_ptr<HidChannel>(std::make_unique<HidrawChannel>(*fd, collection));
-    }
-    ::close(*fd);
-    hid_device* device = hid_open_path(collection.path.c_str());
-    if (!device) return makeError(ErrorCode::Io, "Cannot open " + collection.path + " through the HID library.");
-    return std::unique_ptr<HidChannel>(std::make_unique<HidapiChannel>(device, collection));
+    return std::unique_ptr<HidChannel>(std::make_unique<HidrawChannel>(*fd, collection));
 }
 
 } // namespace qx17::linuxhid

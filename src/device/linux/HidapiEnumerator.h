@@ -1,9 +1,8 @@
 #pragma once
-// Lists the HID collections present through hidapi and computes their report
-// lengths from each node's report descriptor (hidapi reports the usages but
-// not the lengths). Collections with feature reports open through hidapi;
-// collections with input reports only (the event collection) open straight on
-// the hidraw node so their reader can sleep in poll().
+// Lists the HID collections present through hidapi (which only reads sysfs
+// through udev for this) and computes their report lengths from each node's
+// report descriptor (hidapi reports the usages but not the lengths). Every
+// collection opens straight on its hidraw node as a HidrawChannel.
 
 #include "common/DebugLog.h"
 #include "device/HidEnumerator.h"

@@ -28,7 +28,7 @@ std::string permissionMessage(const std::string& nodePath) {
 }
 
 Result<int> openNode(const std::string& nodePath) {
-    const int fd = ::open(nodePath.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(nodePath.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd >= 0) return fd;
     const int error = errno;
     if (error == EACCES || error == EPERM) return makeError(ErrorCode::PermissionDenied, permissionMessage(nodePath));

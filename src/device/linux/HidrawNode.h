@@ -14,7 +14,8 @@ namespace qx17::linuxhid {
 // (needs no access to the node), else with the HIDIOCGRDESC ioctl.
 Result<std::vector<std::uint8_t>> readReportDescriptor(const std::string& nodePath);
 
-// Opens the node for reading and writing (close-on-exec, non-blocking).
+// Opens the node for reading and writing (close-on-exec, non-blocking, and
+// never as a controlling terminal, whatever the node turns out to be).
 // EACCES/EPERM become ErrorCode::PermissionDenied with the fix in the text.
 Result<int> openNode(const std::string& nodePath);
 
