@@ -28,8 +28,7 @@ fi
 
 LAUNCHER=()
 command -v ccache >/dev/null 2>&1 && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DQX17_FUZZ=ON -DQX17_BUILD_TESTS=OFF -DQX17_BUILD_GUI=OFF -DQX17_BUILD_BENCH=OFF "${LAUNCHER[@]}"
+cmake --preset fuzz -B "$BUILD" "${LAUNCHER[@]}"
 cmake --build "$BUILD" -j"${JOBS:-2}" --target qx17_fuzz_targets
 
 targets=("$@")

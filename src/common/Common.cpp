@@ -18,9 +18,7 @@ void StderrMessageSink::show(const Message& message) {
         std::fprintf(stderr, "%s: %s\n", message.caption.c_str(), message.text.c_str());
 }
 
-std::string DebugLog::formatText(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+std::string DebugLog::formatTextV(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -31,8 +29,24 @@ std::string DebugLog::formatText(const char* format, ...) {
         std::vsnprintf(text.data(), text.size(), format, args);
         text.resize(static_cast<std::size_t>(length));
     }
+    return text;
+}
+
+std::string DebugLog::formatText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatTextV(format, args);
     va_end(args);
     return text;
+}
+
+void DebugLog::tracef(const char* format, ...) {
+    if (!enabled()) return;
+    va_list args;
+    va_start(args, format);
+    const std::string text = formatTextV(format, args);
+    va_end(args);
+    write(text);
 }
 
 void StderrDebugLog::write(std::string_view text) {

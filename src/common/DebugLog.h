@@ -2,6 +2,7 @@
 // Diagnostic trace texts (discovery, sensor and lighting reads, key-matrix
 // writes, settings load and save). Off unless the user asks for --debug.
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 
@@ -13,14 +14,13 @@ public:
     virtual bool enabled() const = 0;
     virtual void write(std::string_view text) = 0;
 
-    // printf-style convenience; formats only when the log is enabled.
-    template <typename... Args>
-    void tracef(const char* format, Args... args) {
-        if (enabled()) write(formatText(format, args...));
-    }
+    // printf-style convenience; formats only when the log is enabled. The
+    // compiler checks every call's arguments against its format.
+    void tracef(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     // snprintf into a std::string of any length.
     static std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static std::string formatTextV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 };
 
 class NullDebugLog final : public DebugLog {

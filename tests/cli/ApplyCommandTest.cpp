@@ -152,18 +152,18 @@ TEST_F(ApplyFixture, DumpDeviceShowsEverySettingAsTheMouseStoresIt) {
                                               "dpiBlocks", "dpiStages", "keyMatrices", "macros"}));
     EXPECT_EQ(j["reportRateCode"], 4);
     EXPECT_EQ(j["sensor"][0], 1);
-    EXPECT_EQ(j["dpiStages"], nlohmann::json({0x02, 0x4E, 0x06, 0x87, 0x80, 0x80, 0x80, 0x80}));
+    EXPECT_EQ(j["dpiStages"], nlohmann::ordered_json({0x02, 0x4E, 0x06, 0x87, 0x80, 0x80, 0x80, 0x80}));
     EXPECT_EQ(j["lightEffect"][0], 3);
     EXPECT_EQ(j["lightEffect"][1], 3);
-    EXPECT_EQ(j["lightParams"][0], nlohmann::json({3, 5, 5}));
+    EXPECT_EQ(j["lightParams"][0], nlohmann::ordered_json({3, 5, 5}));
     std::vector<int> colours(record.dpiStageColor.begin(), record.dpiStageColor.end());
     colours.resize(24, 0);
-    EXPECT_EQ(j["dpiBlocks"][1], nlohmann::json(colours));
+    EXPECT_EQ(j["dpiBlocks"][1], nlohmann::ordered_json(colours));
     const auto matrices = buildKeyMatrices(record);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(j["keyMatrices"][i], nlohmann::json(matrices[i])) << i;
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(j["keyMatrices"][i], nlohmann::ordered_json(matrices[i])) << i;
     EXPECT_EQ(j["macros"].size(), 12u);
     EXPECT_EQ(j["macros"][0],
-              nlohmann::json(std::vector<int>(record.macroArea.begin(), record.macroArea.begin() + 128)));
+              nlohmann::ordered_json(std::vector<int>(record.macroArea.begin(), record.macroArea.begin() + 128)));
 
     // config.bin was saved: flag 1, then the record as loaded.
     std::ifstream file(dir / "config.bin", std::ios::binary);
@@ -187,7 +187,7 @@ TEST_F(ApplyFixture, DamagedConfigIsKeptAsideAndTheMouseGetsTheFactorySettings) 
     const auto j = nlohmann::ordered_json::parse(run.lines.back());
     EXPECT_EQ(j["reportRateCode"], factory.reportRateCode);
     const auto matrices = buildKeyMatrices(factory);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(j["keyMatrices"][i], nlohmann::json(matrices[i])) << i;
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(j["keyMatrices"][i], nlohmann::ordered_json(matrices[i])) << i;
 
     std::ifstream file(dir / "config.bin", std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -90,8 +90,11 @@ void PointerSection::showPendingMessages() {
 
 bool PointerSection::clickBoxesAndDefault(QPoint point) {
     SettingsRecord& record = m_host.settings().record;
-    for (auto [box, flag] : {std::pair{kPrecisionBox, &SettingsRecord::pointerPrecision},
+    for (const auto& tick : {std::pair{kPrecisionBox, &SettingsRecord::pointerPrecision},
                              std::pair{kPageScrollBox, &SettingsRecord::wheelPageScroll}}) {
+        // Named copies: the repaint lambda below captures the box.
+        const Region box = tick.first;
+        const auto flag = tick.second;
         if (!box.contains(point)) continue;
         record.*flag = record.*flag == 1 ? 0 : 1;
         const bool ticked = record.*flag == 1;
