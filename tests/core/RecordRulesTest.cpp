@@ -1,10 +1,12 @@
 #include "edit/EditRules.h"
+#include "edit/RecordMending.h"
 #include "settings/FactorySettings.h"
 #include "settings/RecordLayout.h"
+#include "support/RecordingMessageSink.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 
 namespace qx17 {
 namespace {
@@ -164,6 +166,28 @@ TEST(RecordRules, DpiLevelsAreJudgedAgainstTheSensorsScaleWhenItIsKnown) {
     EXPECT_EQ(setDpiLevel(record, 1, 9, 2), dpiLevelMessage(8));
     EXPECT_EQ(setDpiLevel(record, 1, 9, std::nullopt), "");
     EXPECT_EQ(record.dpiLevel[1], 8);
+}
+
+// What the window does when config.bin breaks a rule: one warning that names
+// each field, its rule and what it became; nothing for a sound record.
+TEST(RecordRules, TheWindowSaysOnceWhatItMendedInALoadedRecord) {
+    test::RecordingMessageSink messages;
+    SettingsRecord record = factoryRecord();
+    EXPECT_TRUE(mendLoadedRecord(record, messages).empty());
+    EXPECT_TRUE(messages.messages.empty());
+
+    record.keyConfig1.functionKind[3] = 99;
+    record.reportRateCode = 3;
+    EXPECT_EQ(mendLoadedRecord(record, messages).size(), 2u);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].caption, "Warning");
+    const std::string& text = messages.messages[0].text;
+    EXPECT_NE(text.find("\nkeyConfig1/functionKind/3: must be a function kind from 0 to 15 (set to 15)"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("\nreportRateCode: " + std::string(kReportRateMessage) + " (set to 1)"), std::string::npos)
+        << text;
+    EXPECT_EQ(record.keyConfig1.functionKind[3], 15);
+    EXPECT_EQ(record.reportRateCode, 1);
 }
 
 }  // namespace
