@@ -8,8 +8,10 @@
 #include "device/SettingsDownload.h"
 #include "macros/MacroImageBuilder.h"
 #include "macros/MacroStore.h"
+#include "common/NumberConversion.h"
 #include "settings/ConfigFile.h"
 #include "settings/IniFile.h"
+#include "edit/RecordMending.h"
 #include "settings/SkinName.h"
 #include "ui/SkinFolders.h"
 #include "ui/qt/AdvancedPage.h"
@@ -59,12 +61,6 @@ bool isOpaque(const QImage& image) {
             if (qAlpha(row[x]) != 255) return false;
     }
     return true;
-}
-
-int colourComponent(const std::string& text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return std::clamp(value, 0, 255);
 }
 
 } // namespace
@@ -174,7 +170,9 @@ void CHidMouseDlg::adoptStartingLink(std::unique_ptr<HeldLinkListener> listener,
 }
 
 void CHidMouseDlg::loadSettings() {
-    loadConfigFile(m_context.configDir / kConfigFileName, m_settings, m_context.messages, m_context.log);
+    if (loadConfigFile(m_context.configDir / kConfigFileName, m_settings, m_context.messages, m_context.log) ==
+        ConfigLoad::Loaded)
+        mendLoadedRecord(m_settings.record, m_context.messages);
     // A record.ini that cannot be read, or whose macro list stops early, is
     // said once at start; the macro page would only show fewer macros.
     for (const std::string& problem : MacroStore(m_context.configDir / "record.ini").problems())

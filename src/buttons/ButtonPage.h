@@ -6,6 +6,7 @@
 
 #include "buttons/AssignmentDialogs.h"
 #include "buttons/ButtonCodes.h"
+#include "edit/EditRules.h"
 #include "settings/LabelStore.h"
 #include "settings/SettingsRecord.h"
 
@@ -68,16 +69,14 @@ public:
     void closeLists();
 
 private:
-    KeyConfig& shown() { return m_record.keyConfig(shownConfig()); }
-    KeyConfig& other() { return m_record.keyConfig(otherConfig()); }
     std::string& labelOf(int config, int slot) { return m_labels[labelIndex(config, slot)]; }
     bool leftClickGuardRefuses(int slot) const;
-    // Runs the dialog of entry 8..13 and writes its result into slot `slot` of
-    // `config`; the label it gives, or nothing after Cancel.
-    std::optional<std::string> runDialog(int position, KeyConfig& config, int slot);
-    // Copies what the dialog of `kind` wrote in slot `slot` from one
-    // configuration to the other.
-    static void copyDialogFields(FunctionKind kind, const KeyConfig& from, KeyConfig& to, int slot);
+    // Runs the dialog of entry 8..13: its choice with the label it gives, or
+    // nothing after Cancel.
+    std::optional<ButtonChoice> runDialog(int position);
+    // Hands the choice to the editing rules for slot `slot` of the shown
+    // configuration; a refusal is shown as a warning and changes nothing.
+    KeyColumnChange assign(int slot, const ButtonChoice& choice);
 
     SettingsRecord& m_record;
     Labels& m_labels;

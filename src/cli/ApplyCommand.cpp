@@ -18,6 +18,7 @@
 #include "device/DeviceBackends.h"
 #include "device/MouseLink.h"
 #include "device/simulated/SimulatedDevice.h"
+#include "edit/RecordMending.h"
 #include "settings/ConfigFile.h"
 #include "settings/LabelStore.h"
 #include "settings/SettingsFolder.h"
@@ -147,6 +148,12 @@ int runApply(const ApplyOptions& options, CliStreams& streams) {
     protocol.sendCommand(sensor);
     log.tracef("Sensor Type:%02x\n,,Rate:%02x\n,Option1:%02x\n,Option2:%02x\n", unsigned{sensor[1]},
                unsigned{sensor[2]}, unsigned{sensor[3]}, unsigned{sensor[4]});
+
+    // A record that breaks a rule (a hand-edited config.bin) is never sent as
+    // it is: each break is named, and the bytes are set right as the window
+    // sets them when it loads such a record; the mended record is what is
+    // sent and saved.
+    mendLoadedRecord(state.record, context.messages(), int{sensor[1]});
 
     DownloadSaves saves;
     saves.saveSettings = [&](const SettingsRecord& record) {

@@ -2,10 +2,12 @@
 
 #include "common/AtomicFile.h"
 #include "common/NumberConversion.h"
+#include "edit/EditRules.h"
 #include "macros/MacroImageBuilder.h"
 #include "macros/MacroLines.h"
 #include "settings/ConfigFile.h"
 #include "settings/IniFile.h"
+#include "settings/RecordLayout.h"
 #include "ui/UiTexts.h"
 
 #include <algorithm>
@@ -19,76 +21,14 @@ namespace qx17::cli {
 
 namespace {
 
-// One named run of record bytes. `group` > 1 exports the run as rows of that
-// many bytes (the r, g, b of each DPI stage).
-struct ByteField {
-    std::string_view name;
-    std::size_t offset;
-    std::size_t count;
-    std::size_t group = 1;
-    bool scalar = false;
-};
-
-// The sixteen arrays of a key configuration, at their offsets in the block.
-constexpr std::array<ByteField, 16> kKeyConfigFields{{
-    {"functionKind", 0, 12},     {"mediaIndex", 12, 12},     {"mediaCode", 24, 12},
-    {"windowsIndex", 36, 12},    {"windowsCode", 48, 12},    {"windowsClass", 60, 12},
-    {"fireKeyIndex", 72, 12},    {"fireKeyCode", 84, 12},    {"fireKeySpeed", 96, 12},
-    {"fireKeyTimes", 108, 12},   {"singleKeyCode", 120, 12}, {"comboModifier", 132, 12},
-    {"comboKey1", 144, 12},      {"comboKey2", 156, 12},     {"macroNumber", 168, 12},
-    {"macroRepeatMode", 180, 12},
-}};
-
-constexpr std::size_t kKeyConfig1Offset = offsetof(SettingsRecord, keyConfig1);
-constexpr std::size_t kKeyConfig2Offset = offsetof(SettingsRecord, keyConfig2);
-constexpr std::size_t kMacroAreaOffset = offsetof(SettingsRecord, macroArea);
-
-// Every byte of the record after the macro area, in record order.
-constexpr std::array<ByteField, 18> kRecordFields{{
-    {"reserved1920", 1920, 5},
-    {"reportRateCode", 1925, 1, 1, true},
-    {"reserved1926", 1926, 1, 1, true},
-    {"dpiLevel", 1927, 4},
-    {"dpiStageEnabled", 1931, 4},
-    {"dpiStageColor", 1935, 12, 3},
-    {"ledMode", 1947, 1, 1, true},
-    {"ledParam", 1948, 3},
-    {"ledEffect", 1951, 3},
-    {"reserved1954", 1954, 1, 1, true},
-    {"pointerPrecision", 1955, 1, 1, true},
-    {"wheelPageScroll", 1956, 1, 1, true},
-    {"pointerSpeed", 1957, 1, 1, true},
-    {"wheelScrollLines", 1958, 1, 1, true},
-    {"doubleClickSpeed", 1959, 1, 1, true},
-    {"shownKeyConfig", 1960, 1, 1, true},
-    {"dpiAction1", 1961, 12},
-    {"dpiAction2", 1973, 12},
-}};
-static_assert(kRecordFields.back().offset + kRecordFields.back().count == kSettingsRecordSize);
+// The record's fields, their offsets and lengths come from the one field
+// table (settings/RecordLayout.h); the document names them the same way.
+using ByteField = RecordField;
 
 std::string languageSection(std::size_t languageIndex) {
     return std::string(uiTexts(languageFromCode(kDocumentLanguages[languageIndex])).languageSection);
 }
 
-// The colour component the program reads from a "RColor" text.
-std::uint8_t colourComponent(std::string_view text) {
-    return static_cast<std::uint8_t>(std::clamp(leadingNumber(text), 0, 255));
-}
-
-Json bytesJson(const std::uint8_t* bytes, const ByteField& field) {
-    if (field.scalar) return bytes[field.offset];
-    Json list = Json::array();
-    for (std::size_t i = 0; i < field.count; i += field.group) {
-        if (field.group == 1) {
-            list.push_back(bytes[field.offset + i]);
-        } else {
-            Json row = Json::array();
-            for (std::size_t j = 0; j < field.group; ++j) row.push_back(bytes[field.offset + i + j]);
-            list.push_back(row);
-        }
-    }
-    return list;
-}
 
 std::string hexOf(const std::uint8_t* bytes, std::size_t count) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -354,6 +294,37 @@ void readMacros(Checker& check, const Json& value, const std::string& path, Conf
 
 }  // namespace
 
+Json bytesJson(const std::uint8_t* bytes, const RecordField& field) {
+    if (field.scalar) return bytes[field.offset];
+    Json list = Json::array();
+    for (std::size_t i = 0; i < field.count; i += field.group) {
+        if (field.group == 1) {
+            list.push_back(bytes[field.offset + i]);
+        } else {
+            Json row = Json::array();
+            for (std::size_t j = 0; j < field.group; ++j) row.push_back(bytes[field.offset + i + j]);
+            list.push_back(row);
+        }
+    }
+    return list;
+}
+
+Json recordJson(const SettingsRecord& record) {
+    Json json;
+    const std::uint8_t* bytes = record.bytes();
+    for (const auto& [name, offset] : {std::pair{"keyConfig1", kKeyConfig1Offset}, std::pair{"keyConfig2", kKeyConfig2Offset}}) {
+        Json block;
+        for (const RecordField& field : kKeyConfigFields) block[std::string(field.name)] = bytesJson(bytes + offset, field);
+        json[name] = block;
+    }
+    Json images = Json::array();
+    for (std::size_t slot = 0; slot < kMacroSlots; ++slot)
+        images.push_back(hexOf(bytes + kMacroAreaOffset + slot * kMacroImageSize, kMacroImageSize));
+    json["macroImages"] = images;
+    for (const RecordField& field : kRecordFields) json[std::string(field.name)] = bytesJson(bytes, field);
+    return json;
+}
+
 Result<Configuration> readConfiguration(const AppPaths& paths) {
     Configuration configuration;
     auto bytes = readWholeFile(paths.configFile());
@@ -389,19 +360,7 @@ Json toDocument(const Configuration& c) {
     document["version"] = kDocumentVersion;
     document["firstRunFlag"] = c.firstRunFlag;
 
-    Json record;
-    const std::uint8_t* bytes = c.record.bytes();
-    for (const auto& [name, offset] : {std::pair{"keyConfig1", kKeyConfig1Offset}, std::pair{"keyConfig2", kKeyConfig2Offset}}) {
-        Json block;
-        for (const ByteField& field : kKeyConfigFields) block[std::string(field.name)] = bytesJson(bytes + offset, field);
-        record[name] = block;
-    }
-    Json images = Json::array();
-    for (std::size_t slot = 0; slot < kMacroSlots; ++slot)
-        images.push_back(hexOf(bytes + kMacroAreaOffset + slot * kMacroImageSize, kMacroImageSize));
-    record["macroImages"] = images;
-    for (const ByteField& field : kRecordFields) record[std::string(field.name)] = bytesJson(bytes, field);
-    document["record"] = record;
+    document["record"] = recordJson(c.record);
 
     document["language"] = c.languageCode;
     Json skin;
@@ -501,6 +460,13 @@ ParsedDocument fromDocument(const Json& document) {
     if (const Json* labels = check.member(document, "", "labels")) readLabelSets(check, *labels, "/labels", c);
     if (const Json* macros = check.member(document, "", "macros")) readMacros(check, *macros, "/macros", c);
 
+    // A record whose bytes all read must also keep the rules the window and
+    // `set` keep; the sensor is not known here, so levels are judged against
+    // the widest DPI scale (and again by `apply` against the mouse's).
+    if (!check.failed()) {
+        for (const RuleBreak& broken : checkRecord(c.record, std::nullopt))
+            check.fail("/record/" + broken.field, broken.message);
+    }
     if (check.failed()) return {std::nullopt, check.take()};
     return {std::move(c), {}};
 }

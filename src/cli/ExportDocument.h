@@ -11,6 +11,7 @@
 #include "settings/AppPaths.h"
 #include "settings/LabelStore.h"
 #include "settings/SettingsFolder.h"
+#include "settings/RecordLayout.h"
 #include "settings/SettingsRecord.h"
 
 #include <nlohmann/json.hpp>
@@ -57,6 +58,12 @@ struct Configuration {
 Result<Configuration> readConfiguration(const AppPaths& paths);
 
 Json toDocument(const Configuration& configuration);
+
+// One field of the record table as the document writes it: a number for a
+// scalar, a list (of rows for grouped fields) otherwise.
+Json bytesJson(const std::uint8_t* bytes, const RecordField& field);
+// Every field of the record by the table's names, as the document's "record".
+Json recordJson(const SettingsRecord& record);
 
 // The document as text: indented, but a list of numbers or texts on one line
 // (a key configuration array reads as its twelve bytes). Texts that are not

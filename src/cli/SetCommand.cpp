@@ -26,6 +26,7 @@ struct SetOptions {
     bool apply = false;
     bool simulate = false;
     int sensor = 0;
+    bool sensorGiven = false;
     bool dumpDevice = false;
 };
 
@@ -57,6 +58,9 @@ int runSet(const SetOptions& options, CliStreams& streams) {
     SetContext setContext;
     setContext.language = languageFromCode(labelStore.languageCode());
     setContext.macroNames = MacroStore(paths->macroFile()).listMacros();
+    // The DPI levels are held to the sensor's scale when the sensor is known:
+    // named, or the simulated mouse's that --apply --simulate is about to use.
+    if (options.sensorGiven || (options.apply && options.simulate)) setContext.sensorType = options.sensor;
     const std::string section(uiTexts(setContext.language).languageSection);
 
     SetTarget target{state.record, {}};
@@ -98,7 +102,7 @@ int runSet(const SetOptions& options, CliStreams& streams) {
     // --apply: what `qx17ctl apply` does, on the folder just written.
     std::vector<std::string> args{"apply", "--config-dir", paths->settingsDir.string()};
     if (options.simulate) args.push_back("--simulate");
-    if (options.sensor != 0) args.insert(args.end(), {"--sensor", std::to_string(options.sensor)});
+    if (options.simulate && options.sensor != 0) args.insert(args.end(), {"--sensor", std::to_string(options.sensor)});
     if (options.dumpDevice) args.push_back("--dump-device");
     if (options.common.debug) args.push_back("--debug");
     return runCli(args, streams.out, streams.err);
@@ -116,12 +120,15 @@ void registerSetCommand(CLI::App& app, CliStreams& streams, CommandRunner& runne
         ->type_name("FIELD=VALUE");
     command->add_flag("--apply", options->apply, "Send the result to the mouse afterwards, as apply does");
     command->add_flag("--simulate", options->simulate, "With --apply: use the simulated mouse");
-    command->add_option("--sensor", options->sensor, "With --apply --simulate: sensor type of the simulated mouse")
+    command->add_option("--sensor", options->sensor,
+                        "Sensor type whose DPI scale the levels must fit; with --apply --simulate also the "
+                        "simulated mouse's")
         ->check(CLI::Range(0, 255));
     command->add_flag("--dump-device", options->dumpDevice,
                       "With --apply --simulate: print the simulated mouse's memory as JSON afterwards");
     command->footer(kSetGrammar);
-    command->callback([options, &streams, &runner] {
+    command->callback([options, command, &streams, &runner] {
+        options->sensorGiven = command->count("--sensor") > 0;
         runner = [options, &streams] { return runSet(*options, streams); };
     });
 }

@@ -3,6 +3,7 @@
 #include "buttons/ButtonCodes.h"
 #include "buttons/ButtonLabels.h"
 #include "buttons/KeyTables.h"
+#include "edit/EditRules.h"
 #include "macros/MacroLines.h"
 #include "ui/DialogTexts.h"
 #include "ui/LightingTexts.h"
@@ -108,16 +109,6 @@ std::string listOf(const List& list) {
 // Button functions: what the function list, the DPI sub-list and the
 // assignment dialogs yield for one button.
 
-struct ButtonChoice {
-    FunctionKind kind = FunctionKind::LeftClick;
-    int dpiAction = 0;  // 1..4 for the DPI sub-list
-    std::string label;
-    // The dialog's fields, written into the shown configuration's slot.
-    void (*write)(KeyConfig&, std::size_t slot, const ButtonChoice&) = nullptr;
-    int position = 0;
-    int speed = 0, times = 0;
-    std::uint8_t modifier = 0, key1 = 0, key2 = 0;
-};
 
 struct PlainFunction {
     std::string_view name;
@@ -190,9 +181,9 @@ std::string parseCombo(std::string_view text, ButtonChoice& choice, std::string&
     if (keys.empty()) return "a combination needs a key";
     first = keys[0];
     if (keys.size() > 1) second = keys[1];
-    choice.modifier = modifierBitOfName(modifierText);
-    choice.key1 = keyUsageOfName(first);
-    choice.key2 = keyUsageOfName(second);
+    choice.comboModifier = modifierBitOfName(modifierText);
+    choice.comboKey1 = keyUsageOfName(first);
+    choice.comboKey2 = keyUsageOfName(second);
     return {};
 }
 
@@ -230,11 +221,6 @@ std::string parseFunction(std::string_view value, const SetContext& context, But
         choice.kind = FunctionKind::Windows;
         choice.position = static_cast<int>(*position);
         choice.label = std::string(entries[*position]);  // the chosen text alone
-        choice.write = [](KeyConfig& k, std::size_t slot, const ButtonChoice& c) {
-            k.windowsIndex[slot] = static_cast<std::uint8_t>(c.position);
-            k.windowsCode[slot] = windowsFunctionCodeAt(c.position);
-            k.windowsClass[slot] = windowsFunctionClassAt(c.position);
-        };
         return {};
     }
     if (sameText(kindText, "multimedia")) {
@@ -245,10 +231,6 @@ std::string parseFunction(std::string_view value, const SetContext& context, But
         choice.kind = FunctionKind::Multimedia;
         choice.position = static_cast<int>(*position);
         choice.label = labelWithDetail(texts, FunctionKind::Multimedia, entries[*position]);
-        choice.write = [](KeyConfig& k, std::size_t slot, const ButtonChoice& c) {
-            k.mediaIndex[slot] = static_cast<std::uint8_t>(c.position);
-            k.mediaCode[slot] = static_cast<std::uint8_t>(multimediaUsageAt(c.position) & 0xFF);
-        };
         return {};
     }
     if (sameText(kindText, "fire")) {
@@ -270,29 +252,22 @@ std::string parseFunction(std::string_view value, const SetContext& context, But
                                "L-SHIFT, L-ALT, R-CTRL, R-SHIFT, R-ALT, F1..F12, L-Button, R-Button, M-Button, "
                                "B4-Button, B5-Button, L-Tilt Wheel, R-Tilt Wheel)";
         const std::optional<int> speed = fields.size() > 1 ? wholeNumber(fields[1], 5, 255) : 32;
-        if (!speed) return "fire: the speed must be " + range(5, 255);
+        if (!speed) return kFireSpeedMessage;
         const std::optional<int> times = fields.size() > 2 ? wholeNumber(fields[2], 0, 255) : 1;
         if (!times) return "fire: the times must be " + range(0, 255);
         choice.kind = FunctionKind::FireKey;
         choice.position = static_cast<int>(*position);
-        choice.speed = *speed;
-        choice.times = *times;
+        choice.fireSpeed = *speed;
+        choice.fireTimes = *times;
         choice.label = labelWithDetail(texts, FunctionKind::FireKey, fireList[*position].name);
-        choice.write = [](KeyConfig& k, std::size_t slot, const ButtonChoice& c) {
-            k.fireKeyIndex[slot] = static_cast<std::uint8_t>(c.position);
-            k.fireKeyCode[slot] = fireKeyCodeAt(c.position);
-            k.fireKeySpeed[slot] = static_cast<std::uint8_t>(c.speed);
-            k.fireKeyTimes[slot] = static_cast<std::uint8_t>(c.times);
-        };
         return {};
     }
     if (sameText(kindText, "key")) {
         const auto name = keyName(detail);
         if (!name) return "key: \"" + std::string(detail) + "\" is not a key name (A, F5, Space, Page Up, Num 0, ...)";
         choice.kind = FunctionKind::SingleKey;
-        choice.key1 = keyUsageOfName(*name);
+        choice.singleKey = keyUsageOfName(*name);
         choice.label = labelWithDetail(texts, FunctionKind::SingleKey, *name);
-        choice.write = [](KeyConfig& k, std::size_t slot, const ButtonChoice& c) { k.singleKeyCode[slot] = c.key1; };
         return {};
     }
     if (sameText(kindText, "combo")) {
@@ -301,11 +276,6 @@ std::string parseFunction(std::string_view value, const SetContext& context, But
             return "combo: " + refusal;
         choice.kind = FunctionKind::ComboKey;
         choice.label = labelWithDetail(texts, FunctionKind::ComboKey, comboKeyText(modifierText, first, second));
-        choice.write = [](KeyConfig& k, std::size_t slot, const ButtonChoice& c) {
-            k.comboModifier[slot] = c.modifier;
-            k.comboKey1[slot] = c.key1;
-            k.comboKey2[slot] = c.key2;
-        };
         return {};
     }
     if (sameText(kindText, "macro")) {
@@ -327,78 +297,12 @@ std::string parseFunction(std::string_view value, const SetContext& context, But
             return "macro: \"" + *found + "\" is macro " + std::to_string(position + 1) +
                    " of record.ini; the mouse holds the first 12";
         choice.kind = FunctionKind::MacroKey;
-        choice.position = static_cast<int>(position);
-        choice.speed = mode;
+        choice.macroNumber = static_cast<int>(position);
+        choice.macroRepeatMode = mode;
         choice.label = labelWithDetail(texts, FunctionKind::MacroKey, *found);
-        choice.write = [](KeyConfig& k, std::size_t slot, const ButtonChoice& c) {
-            k.macroNumber[slot] = static_cast<std::uint8_t>(c.position);
-            k.macroRepeatMode[slot] = static_cast<std::uint8_t>(c.speed);
-        };
         return {};
     }
     return "unknown function \"" + std::string(value) + "\" (see qx17ctl set --help)";
-}
-
-// The button page's rules for one choice on slot `slot` of configuration
-// `shown` (1 or 2).
-std::string assignButton(SetTarget& target, int shown, std::size_t slot, const ButtonChoice& choice,
-                         const SetContext& context) {
-    const int other = shown == 1 ? 2 : 1;
-    SettingsRecord& r = target.record;
-    KeyConfig& s = r.keyConfig(shown);
-    KeyConfig& o = r.keyConfig(other);
-    const std::size_t labelS = labelIndex(shown, static_cast<int>(slot));
-    const std::size_t labelO = labelIndex(other, static_cast<int>(slot));
-    const auto kind = static_cast<std::uint8_t>(choice.kind);
-
-    // The only "Left Click" of a configuration stays: the window does not
-    // even open that button's list. Shift also lands in the other
-    // configuration, so there it must not take the last one either.
-    const auto onlyLeftClick = [slot](const KeyConfig& k) {
-        if (k.functionKind[slot] != 0) return false;
-        for (std::size_t i = 0; i < kButtonSlots; ++i)
-            if (i != slot && k.functionKind[i] == 0) return false;
-        return true;
-    };
-    if (choice.kind != FunctionKind::LeftClick &&
-        (onlyLeftClick(s) || (choice.kind == FunctionKind::Shift && onlyLeftClick(o))))
-        return std::string(uiTexts(context.language).leftKeyMustBeSelected);
-
-    if (choice.kind == FunctionKind::Shift) {
-        for (std::size_t i = 0; i < kSentButtonSlots; ++i) {
-            if (s.functionKind[i] != kind) continue;
-            if (i == slot) return {};  // already there
-            return "Shift is already on button " + std::to_string(i + 1) + " of Mode " + (shown == 1 ? "A" : "B") +
-                   "; give that button another function first";
-        }
-        s.functionKind[slot] = kind;
-        o.functionKind[slot] = kind;
-        target.labels[labelS] = choice.label;
-        target.labels[labelO] = choice.label;
-        return {};
-    }
-
-    if (choice.kind == FunctionKind::DpiSwitch) {
-        // The DPI sub-list edits the shown configuration only, also where it
-        // held Shift.
-        target.labels[labelS] = choice.label;
-        s.functionKind[slot] = kind;
-        r.dpiAction(shown)[slot] = static_cast<std::uint8_t>(choice.dpiAction);
-        return {};
-    }
-
-    if (choice.write) choice.write(s, slot, choice);
-    target.labels[labelS] = choice.label;
-    if (s.functionKind[slot] == static_cast<std::uint8_t>(FunctionKind::Shift)) {
-        // Shift lives in both configurations, and so does what replaces it:
-        // its details too, or the other mode's label would name one key while
-        // the mouse sends another.
-        if (choice.write) choice.write(o, slot, choice);
-        o.functionKind[slot] = kind;
-        target.labels[labelO] = choice.label;
-    }
-    s.functionKind[slot] = kind;
-    return {};
 }
 
 // "dpi.N.x", "button.M.N": the part between the dots as a number in 1..count.
@@ -420,19 +324,20 @@ std::vector<std::string_view> splitDots(std::string_view field) {
     return parts;
 }
 
-std::string setDpi(const std::vector<std::string_view>& parts, std::string_view value, SettingsRecord& r) {
+std::string setDpi(const std::vector<std::string_view>& parts, std::string_view value, const SetContext& context,
+                   SettingsRecord& r) {
     const auto stage = indexPart(parts[1], static_cast<int>(kDpiStages));
     if (!stage) return "no DPI stage " + std::string(parts[1]) + " (stages 1..4)";
     const std::string_view what = parts[2];
     if (sameText(what, "level")) {
-        const auto step = wholeNumber(value, 1, 12);
-        if (!step) return "the level must be " + range(1, 12);
-        r.dpiLevel[*stage] = static_cast<std::uint8_t>(*step - 1);
-        return {};
+        const auto step = wholeNumber(value, 1, dpiStepLimit(context.sensorType));
+        if (!step) return dpiLevelMessage(dpiStepLimit(context.sensorType));
+        return setDpiLevel(r, static_cast<int>(*stage), *step, context.sensorType);
     }
     if (sameText(what, "enabled")) {
         const auto on = onOff(value);
         if (!on) return "takes on or off";
+        // Whether a stage stays on is judged on the whole edit (several may be switched at once).
         r.dpiStageEnabled[*stage] = *on ? 1 : 0;
         return {};
     }
@@ -456,8 +361,7 @@ std::string setLighting(const std::vector<std::string_view>& parts, std::string_
     if (parts.size() == 1) {
         const auto mode = positionIn(kModes, value);
         if (!mode) return "takes " + listOf(kModes);
-        r.ledMode = static_cast<std::uint8_t>(*mode + 1);
-        return {};
+        return setLedMode(r, static_cast<int>(*mode) + 1);
     }
     const auto mode = positionIn(kModes, parts[1]);
     if (!mode || parts.size() != 3) return "unknown field (see qx17ctl set --help)";
@@ -465,34 +369,29 @@ std::string setLighting(const std::vector<std::string_view>& parts, std::string_
     if (*mode == 0 && sameText(what, "brightness")) {
         const auto index = positionIn(kBrightnessTexts, value, "%");
         if (!index) return "takes " + listOf(kBrightnessTexts);
-        r.ledParam[0] = static_cast<std::uint8_t>(*index);
-        return {};
+        return setLedParam(r, 1, static_cast<int>(*index));
     }
     if (*mode == 1 && sameText(what, "period")) {
         const auto index = positionIn(kRespirationPeriodTexts, value, "S");
         if (!index) return "takes " + listOf(kRespirationPeriodTexts);
-        r.ledParam[1] = static_cast<std::uint8_t>(*index);
-        return {};
+        return setLedParam(r, 2, static_cast<int>(*index));
     }
     if (*mode == 2 && sameText(what, "period")) {
         const auto index = positionIn(kNeonPeriodTexts, value, "S");
         if (!index) return "takes 0.5s to 15s in steps of 0.5s";
-        r.ledParam[2] = static_cast<std::uint8_t>(*index);
-        return {};
+        return setLedParam(r, 3, static_cast<int>(*index));
     }
     if (*mode == 1 && sameText(what, "effect")) {
         constexpr std::array<std::string_view, 2> kEffects{"rgb-effect", "rgb-flash"};
         const auto index = positionIn(kEffects, value);
         if (!index) return "takes " + listOf(kEffects);
-        r.ledEffect[1] = static_cast<std::uint8_t>(*index + 1);
-        return {};
+        return setLedEffect(r, 2, static_cast<int>(*index) + 1);
     }
     if (*mode == 2 && sameText(what, "effect")) {
         constexpr std::array<std::string_view, 2> kEffects{"rgb-flash", "rgb-fixed-on"};
         const auto index = positionIn(kEffects, value);
         if (!index) return "takes " + listOf(kEffects);
-        r.ledEffect[2] = static_cast<std::uint8_t>(*index + 2);
-        return {};
+        return setLedEffect(r, 3, static_cast<int>(*index) + 2);
     }
     return "unknown field (standard takes brightness; respiration and neon take period and effect)";
 }
@@ -533,7 +432,8 @@ std::string setButton(const std::vector<std::string_view>& parts, std::string_vi
     if (!slot) return "no button " + std::string(parts[2]) + " (buttons 1..7)";
     ButtonChoice choice;
     if (std::string refusal = parseFunction(value, context, choice); !refusal.empty()) return refusal;
-    return assignButton(target, shown, *slot, choice, context);
+    return assignButton(target.record, target.labels, shown, static_cast<int>(*slot), choice,
+                        uiTexts(context.language));
 }
 
 }  // namespace
@@ -554,14 +454,14 @@ std::string applyAssignment(std::string_view assignment, const SetContext& conte
         std::string_view hz = value;
         if (hz.size() > 2 && sameText(hz.substr(hz.size() - 2), "hz")) hz.remove_suffix(2);
         const auto index = positionIn(kReportRateLabels, hz);
-        if (index) r.reportRateCode = kReportRateCodes[*index];
+        if (index) refusal = setReportRate(r, kReportRateCodes[*index]);
         else refusal = "takes 125, 250, 500 or 1000";
     } else if (sameText(field, "mode")) {
         if (sameText(value, "a")) r.shownKeyConfig = 0;
         else if (sameText(value, "b")) r.shownKeyConfig = 1;
         else refusal = "takes A or B";
     } else if (sameText(parts[0], "dpi") && parts.size() == 3) {
-        refusal = setDpi(parts, value, r);
+        refusal = setDpi(parts, value, context, r);
     } else if (sameText(parts[0], "lighting") && parts.size() <= 3) {
         refusal = setLighting(parts, value, r);
     } else if (sameText(parts[0], "pointer") && parts.size() == 2) {
@@ -577,19 +477,17 @@ std::string applyAssignment(std::string_view assignment, const SetContext& conte
 
 std::vector<std::string> applyAssignments(const std::vector<std::string>& assignments, const SetContext& context,
                                           SetTarget& target) {
+    const SettingsRecord before = target.record;
     std::vector<std::string> refusals;
-    bool stagesEdited = false;
     for (const std::string& assignment : assignments) {
         if (std::string refusal = applyAssignment(assignment, context, target); !refusal.empty())
             refusals.push_back(assignment + ": " + refusal);
-        const std::string_view text = assignment;
-        stagesEdited |= startsWithText(text, "dpi.") && text.find("enabled") != std::string_view::npos;
     }
-    // The page keeps at least one stage on; switching several off at once
-    // is judged on the result.
-    if (stagesEdited && std::none_of(target.record.dpiStageEnabled.begin(), target.record.dpiStageEnabled.end(),
-                                     [](std::uint8_t on) { return on != 0; }))
-        refusals.push_back("dpi: at least one DPI stage stays on");
+    // What only the whole edit can tell (at least one DPI stage stays on),
+    // judged by the same rules import and the window keep. A rule the stored
+    // record already broke does not stop edits of other fields.
+    for (const RuleBreak& broken : newBreaks(before, target.record, context.sensorType))
+        refusals.push_back(broken.field + ": " + broken.message);
     return refusals;
 }
 

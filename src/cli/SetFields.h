@@ -9,6 +9,7 @@
 #include "settings/SettingsRecord.h"
 #include "ui/UiTexts.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ namespace qx17::cli {
 struct SetContext {
     Language language = Language::English;
     std::vector<std::string> macroNames;
+    // The mouse's sensor type when it is known; DPI levels are held to its
+    // scale, else to the widest one.
+    std::optional<int> sensorType;
 };
 
 // The record and the labels of the interface language, edited together.
@@ -32,9 +36,10 @@ struct SetTarget {
 // otherwise the reason it was refused (the target is then unchanged).
 std::string applyAssignment(std::string_view assignment, const SetContext& context, SetTarget& target);
 
-// Applies every assignment in order and then checks what only the whole edit
-// can tell (at least one DPI stage stays on). Returns one line per refusal,
-// "assignment: reason"; empty when all were accepted.
+// Applies every assignment in order and then checks the result against the
+// record rules (at least one DPI stage stays on, ...): a rule the edit broke
+// gives "field: reason" with the field as the record names it. Returns one
+// line per refusal, "assignment: reason"; empty when all were accepted.
 std::vector<std::string> applyAssignments(const std::vector<std::string>& assignments, const SetContext& context,
                                           SetTarget& target);
 

@@ -4,6 +4,7 @@
 #include "buttons/KeyTables.h"
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "cli/ExportDocument.h"
 #include "settings/LabelStore.h"
 #include "ui/ReportRateTable.h"
 #include "ui/UiTexts.h"
@@ -63,27 +64,6 @@ Json numbers(const Array& bytes) {
     return list;
 }
 
-// The sixteen arrays of a key configuration, in record order.
-template <typename Visit>
-void forEachKeyArray(const KeyConfig& k, Visit visit) {
-    visit("functionKind", k.functionKind);
-    visit("mediaIndex", k.mediaIndex);
-    visit("mediaCode", k.mediaCode);
-    visit("windowsIndex", k.windowsIndex);
-    visit("windowsCode", k.windowsCode);
-    visit("windowsClass", k.windowsClass);
-    visit("fireKeyIndex", k.fireKeyIndex);
-    visit("fireKeyCode", k.fireKeyCode);
-    visit("fireKeySpeed", k.fireKeySpeed);
-    visit("fireKeyTimes", k.fireKeyTimes);
-    visit("singleKeyCode", k.singleKeyCode);
-    visit("comboModifier", k.comboModifier);
-    visit("comboKey1", k.comboKey1);
-    visit("comboKey2", k.comboKey2);
-    visit("macroNumber", k.macroNumber);
-    visit("macroRepeatMode", k.macroRepeatMode);
-}
-
 std::string hex(int value) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", value & 0xFF);
@@ -136,30 +116,10 @@ std::string slotText(const SettingsRecord& r, int which, std::size_t slot) {
 
 Json toJson(const Shown& s) {
     const SettingsRecord& r = s.state.record;
-    Json j;
-    j["reportRateCode"] = r.reportRateCode;
-    j["dpiLevel"] = numbers(r.dpiLevel);
-    j["dpiStageEnabled"] = numbers(r.dpiStageEnabled);
-    Json colours = Json::array();
-    for (std::size_t stage = 0; stage < kDpiStages; ++stage)
-        colours.push_back(numbers(std::span(r.dpiStageColor).subspan(stage * 3, 3)));
-    j["dpiStageColor"] = colours;
-    j["ledMode"] = r.ledMode;
-    j["ledParam"] = numbers(r.ledParam);
-    j["ledEffect"] = numbers(r.ledEffect);
-    j["pointerPrecision"] = r.pointerPrecision;
-    j["wheelPageScroll"] = r.wheelPageScroll;
-    j["pointerSpeed"] = r.pointerSpeed;
-    j["wheelScrollLines"] = r.wheelScrollLines;
-    j["doubleClickSpeed"] = r.doubleClickSpeed;
-    j["shownKeyConfig"] = r.shownKeyConfig;
-    for (int which : {1, 2}) {
-        Json arrays;
-        forEachKeyArray(r.keyConfig(which), [&](const char* name, const SlotBytes& bytes) { arrays[name] = numbers(bytes); });
-        j[which == 1 ? "keyConfig1" : "keyConfig2"] = arrays;
-    }
-    j["dpiAction1"] = numbers(r.dpiAction1);
-    j["dpiAction2"] = numbers(r.dpiAction2);
+    // Every field of the record by the names of the field table, as export
+    // writes them; the macro images follow with what they hold.
+    Json j = recordJson(r);
+    j.erase("macroImages");
     Json macros = Json::array();
     for (std::size_t slot = 0; slot < kMacroSlots; ++slot) {
         const MacroSummary m = summarizeMacro(r.macroImage(slot));
@@ -183,7 +143,8 @@ void printText(const Shown& s, const AppPaths& paths, std::ostream& out) {
         << ")\n";
     out << "DPI stages:\n";
     for (std::size_t i = 0; i < kDpiStages; ++i) {
-        out << "  " << i + 1 << ": level " << int(r.dpiLevel[i]) << ", " << (r.dpiStageEnabled[i] ? "on" : "off")
+        // The level as `set` takes it (the step from the bottom of the column, 1..12), and the stored index.
+        out << "  " << i + 1 << ": level " << int(r.dpiLevel[i]) + 1 << " (dpiLevel " << int(r.dpiLevel[i]) << "), " << (r.dpiStageEnabled[i] ? "on" : "off")
             << ", colour " << int(r.dpiStageColor[3 * i]) << " " << int(r.dpiStageColor[3 * i + 1]) << " "
             << int(r.dpiStageColor[3 * i + 2]) << "\n";
     }

@@ -38,4 +38,9 @@ std::int32_t leadingNumber(std::string_view text) {
     return static_cast<std::int32_t>(magnitude);
 }
 
+std::uint8_t colourComponent(std::string_view text) {
+    const std::int32_t value = leadingNumber(text);
+    return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
 }  // namespace qx17

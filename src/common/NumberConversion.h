@@ -12,4 +12,9 @@ namespace qx17 {
 
 std::int32_t leadingNumber(std::string_view text);
 
+// One component of the text colour kept in str.ini ("RColor", "GColor",
+// "BColor"): read as above and held to 0..255, so "+200" is 200 wherever it
+// is read and a missing key is 0.
+std::uint8_t colourComponent(std::string_view text);
+
 }  // namespace qx17

@@ -1,5 +1,7 @@
 #include "ui/LightingControls.h"
 
+#include "edit/EditRules.h"
+
 namespace qx17 {
 namespace {
 
@@ -34,7 +36,7 @@ bool LightingControls::clickHeader(LightingList list) {
         return false;
     }
     if (list == LightingList::Effect && mode() == kStandard) {
-        m_record.ledEffect[0] = kStandardEffect;
+        setLedEffect(m_record, kStandard, kStandardEffect);
         return true;
     }
     // Without a lighting mode there is no parameter to store, so no list to offer.
@@ -49,20 +51,10 @@ bool LightingControls::choose(LightingList list, int item) {
     if (item < 0 || item >= count) return false;
     close(list);
     switch (list) {
-        case LightingList::Mode:
-            m_record.ledMode = static_cast<std::uint8_t>(item + 1);
-            if (mode() == kStandard) m_record.ledEffect[0] = kStandardEffect;
-            return true;
-        case LightingList::Parameter:
-            if (!modeHasParameters()) return false;
-            m_record.ledParam[static_cast<std::size_t>(mode() - 1)] = static_cast<std::uint8_t>(item);
-            return true;
-        case LightingList::Effect: {
-            const LedEffectChoices choices = ledEffectChoices(m_texts, mode());
-            m_record.ledEffect[static_cast<std::size_t>(mode() - 1)] =
-                static_cast<std::uint8_t>(choices.firstValue + item);
-            return true;
-        }
+        case LightingList::Mode: return setLedMode(m_record, item + 1).empty();
+        case LightingList::Parameter: return modeHasParameters() && setLedParam(m_record, mode(), item).empty();
+        case LightingList::Effect:
+            return setLedEffect(m_record, mode(), ledEffectChoices(m_texts, mode()).firstValue + item).empty();
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "ui/PerformanceControls.h"
 
+#include "edit/EditRules.h"
 #include "ui/ReportRateTable.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ std::optional<int> PerformanceControls::clickReportRate(int position) {
     const std::uint8_t code = kReportRateCodes[at(position)];
     if (m_record.reportRateCode == code) return std::nullopt;
     const int lit = litRatePosition();
-    m_record.reportRateCode = code;
+    if (!setReportRate(m_record, code).empty()) return std::nullopt;
     return lit;
 }
 
@@ -39,26 +40,16 @@ Rgb PerformanceControls::stageColour(int stage) const {
 }
 
 bool PerformanceControls::clickStep(int stage, int step) {
-    if (!validStage(stage) || step < 1 || step > std::min(clickableDpiSteps(m_sensorType), stepCount()))
-        return false;
-    // The level is kept also for a stage that is off; it shows when the stage is ticked again.
-    m_record.dpiLevel[at(stage)] = static_cast<std::uint8_t>(step - 1);
-    return true;
+    // Steps above what the sensor offers do not react.
+    return validStage(stage) && setDpiLevel(m_record, stage, step, m_sensorType).empty();
 }
 
 TickResult PerformanceControls::clickTick(int stage) {
     if (!validStage(stage)) return TickResult::Refused;
-    std::uint8_t& enabled = m_record.dpiStageEnabled[at(stage)];
-    if (enabled == 0) {
-        enabled = 1;
-        return TickResult::SwitchedOn;
-    }
-    const auto on = std::count_if(m_record.dpiStageEnabled.begin(), m_record.dpiStageEnabled.end(),
-                                  [](std::uint8_t value) { return value != 0; });
-    // At least one stage always stays on, or the mouse would have no DPI at all.
-    if (on <= 1) return TickResult::Refused;
-    enabled = 0;
-    return TickResult::SwitchedOff;
+    const bool on = m_record.dpiStageEnabled[at(stage)] == 0;
+    // The last stage that is on stays on: the editing rules refuse, and the page shows nothing for it.
+    if (!setDpiStageEnabled(m_record, stage, on).empty()) return TickResult::Refused;
+    return on ? TickResult::SwitchedOn : TickResult::SwitchedOff;
 }
 
 bool PerformanceControls::clickSwatch(int stage, ColourChooser& chooser) {

@@ -195,6 +195,48 @@ TEST_F(ApplyFixture, DamagedConfigIsKeptAsideAndTheMouseGetsTheFactorySettings) 
     EXPECT_TRUE(std::equal(bytes.begin() + 1, bytes.end(), reinterpret_cast<const char*>(factory.bytes())));
 }
 
+// A hand-edited config.bin that breaks the editing rules is never sent as it
+// is: each break is named, and the mouse and the saved file get what the
+// window makes of such a file when it loads it.
+TEST(ApplyRuleBreaks, AHandEditedRecordIsNamedAndMendedBeforeItIsSent) {
+    test::TempDir dir;
+    SettingsRecord record = sampleRecord();
+    record.keyConfig1.functionKind[3] = 99;
+    record.keyConfig2.functionKind[1] = 10;
+    record.keyConfig2.fireKeySpeed[1] = 0;
+    record.dpiStageEnabled = {0, 0, 0, 0};
+    record.dpiLevel[1] = 11;  // step 12: beyond the eight steps of sensor type 2
+    {
+        std::ofstream file(dir / "config.bin", std::ios::binary);
+        file.put(1);
+        file.write(reinterpret_cast<const char*>(record.bytes()), kSettingsRecordSize);
+    }
+    const CtlRun run = runCtl({"apply", "--config-dir", dir.path().string(), "--simulate", "--sensor", "2",
+                               "--dump-device"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* named : {"keyConfig1/functionKind/3: must be a function kind from 0 to 15",
+                              "keyConfig2/fireKeySpeed/1: the fire speed must be a whole number from 5 to 255",
+                              "dpiStageEnabled: at least one DPI stage stays on",
+                              "dpiLevel/1: the level must be a step from 1 to 8"})
+        EXPECT_NE(run.err.find(named), std::string::npos) << named << "\n" << run.err;
+
+    SettingsRecord mended = record;
+    mended.keyConfig1.functionKind[3] = 15;
+    mended.keyConfig2.fireKeySpeed[1] = 5;
+    mended.dpiStageEnabled = {1, 0, 0, 0};
+    mended.dpiLevel[1] = 7;
+    const auto j = nlohmann::ordered_json::parse(run.lines.back());
+    EXPECT_EQ(j["dpiStages"], nlohmann::json({0x02, 0xAA, 0x86, 0x88, 0x80, 0x80, 0x80, 0x80}));
+    const auto matrices = buildKeyMatrices(mended);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(j["keyMatrices"][i], nlohmann::json(matrices[i])) << i;
+
+    std::ifstream file(dir / "config.bin", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), kConfigFileSize);
+    EXPECT_TRUE(std::equal(bytes.begin() + 1, bytes.end(), reinterpret_cast<const char*>(mended.bytes())))
+        << "the mended record is what is saved";
+}
+
 TEST_F(ApplyFixture, TheLabelsOfTheInterfaceLanguageAreSavedBackUnchanged) {
     std::ofstream(dir / "str.ini") << "[Skins]\nLan=EN\n[Setting-EN]\nItem1=Fire!\nItem13=Mode B first\n";
     const CtlRun run = apply({});

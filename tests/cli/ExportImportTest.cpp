@@ -9,6 +9,7 @@
 #include "CtlRun.h"
 #include "cli/Cli.h"
 #include "common/AtomicFile.h"
+#include "edit/EditRules.h"
 #include "settings/ConfigFile.h"
 #include "settings/SettingsRecord.h"
 #include "support/TempDir.h"
@@ -42,13 +43,18 @@ std::vector<Bytes> folderFiles(const fs::path& folder) {
     return files;
 }
 
-// A folder with every byte of the record random, labels in all four
+// A folder with every byte of the record random (within the editing rules), labels in all four
 // languages (Cyrillic and Chinese too), a skin colour and macros whose
 // images were rebuilt, as "Confirm" leaves them.
 void fillRandomFolder(const fs::path& folder, unsigned seed) {
     std::mt19937 random(seed);
     Bytes config(kConfigFileSize);
     for (auto& b : config) b = static_cast<std::uint8_t>(random());
+    // Random bytes, set right where they break an editing rule: import refuses those.
+    SettingsRecord record = zeroRecord();
+    std::copy(config.begin() + 1, config.end(), record.bytes());
+    mendRecord(record, std::nullopt);
+    std::copy_n(record.bytes(), kSettingsRecordSize, config.begin() + 1);
     ASSERT_TRUE(writeFileAtomically(folder / "config.bin", config));
     std::string ini = "[Skins]\nLan=RUS\nPath=Crimson\nRColor=12\nGColor=200\nBColor=7\n";
     const std::vector<std::string> words{"Огонь", "宏键", "Combo Key-Left Ctrl+A", "DPI +", "", "x=y;z"};

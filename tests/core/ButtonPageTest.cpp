@@ -244,8 +244,16 @@ TEST_F(ButtonPageTest, CancelOrAnAnswerOutsideTheListsChangesNothing) {
     EXPECT_EQ(m_record, before);
 }
 
-TEST_F(ButtonPageTest, AFireSpeedBelowTheSlowestAllowedIsRaised) {
-    m_dialogs.fireKey = FireKeyChoice{1, "B", 0, 0};
+// The dialog's field never gives less than 5; a speed that does arrive is
+// refused as `set` and import refuse it, not quietly raised.
+TEST_F(ButtonPageTest, AFireSpeedBelowFiveIsRefusedWithTheRulesMessage) {
+    const SettingsRecord before = m_record;
+    m_dialogs.fireKey = FireKeyChoice{1, "B", 4, 0};
+    choose(4, 10);
+    EXPECT_EQ(m_record, before);
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages[0].text, "the fire speed must be a whole number from 5 to 255");
+    m_dialogs.fireKey = FireKeyChoice{1, "B", 5, 0};
     choose(4, 10);
     EXPECT_EQ(m_record.keyConfig1.fireKeySpeed[3], 5);
 }
