@@ -46,7 +46,7 @@ TEST(DocumentInput, RefusesWhatNoConfigurationNeedsAndSaysWhere) {
 TEST(DocumentInput, ImportRefusesAHugeDeepOrAmbiguousFile) {
     test::TempDir dir;
     const auto deep = dir / "deep.json";
-    std::ofstream(deep) << std::string(3'000'000, '[') << std::string(3'000'000, ']');
+    std::ofstream(deep) << std::string(1'000'000, '[') << std::string(1'000'000, ']');
     const auto huge = dir / "huge.json";
     std::ofstream(huge) << "[" << std::string(std::size_t{5} << 20, ' ') << "]";
     const auto twice = dir / "twice.json";
