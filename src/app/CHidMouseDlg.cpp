@@ -18,6 +18,7 @@
 #include "ui/qt/BasicPage.h"
 #include "ui/qt/CMemDC.h"
 #include "ui/qt/CSkinsDialog.h"
+#include "ui/qt/SkinPictureCheck.h"
 #include "ui/qt/MainWindowRegions.h"
 #include "ui/qt/PngDrawing.h"
 #include "ui/qt/SkinText.h"
@@ -267,10 +268,16 @@ void CHidMouseDlg::loadPicture() {
     // The window takes the size of the skin's background. The picture itself
     // is decoded when first needed: when a page is drawn over all of it at
     // once, it is never needed at all.
-    // A skin whose background is missing, broken or absurdly large gives way
-    // to the Default skin; the user is told which and why.
+    // A skin whose background is missing, broken, absurdly large, smaller
+    // than the controls or larger than the screen gives way to the Default
+    // skin; the user is told which and why.
     QString problem;
     m_canvasSize = skinImageSize(m_style.images.pathOf(QStringLiteral("/main.png")), &problem);
+    if (m_canvasSize.isValid() && m_skinName != qs(kDefaultSkinName)) {
+        problem = mainPictureSizeProblem(
+            m_canvasSize, skinFolder(skinFolders(), m_context.skinsRoot, qs(kDefaultSkinName)), this);
+        if (!problem.isEmpty()) m_canvasSize = QSize();
+    }
     if (!m_canvasSize.isValid() && m_skinName != qs(kDefaultSkinName)) {
         m_context.messages.show(
             {QStringLiteral("The skin \"%1\" cannot be used: %2. The Default skin is used instead.")

@@ -47,7 +47,8 @@ public:
 std::string encodingName(const IniFile& ini) {
     switch (ini.encoding()) {
     case IniEncoding::Utf8: return ini.hasUtf8Bom() ? "UTF-8 with BOM" : "UTF-8";
-    case IniEncoding::Utf16Le: return "UTF-16LE";
+    case IniEncoding::Utf16Le: return ini.hasByteOrderMark() ? "UTF-16LE" : "UTF-16LE without BOM";
+    case IniEncoding::Utf16Be: return ini.hasByteOrderMark() ? "UTF-16BE" : "UTF-16BE without BOM";
     case IniEncoding::Gbk: return "GBK";
     case IniEncoding::Big5: return "Big5";
     case IniEncoding::Windows1251: return "Windows-1251";
@@ -155,16 +156,23 @@ SettingsFileFacts macroFileFacts(const fs::path& path) {
     file.exists = fs::is_regular_file(path, ec);
     if (!file.exists) return file;
     file.size = fs::file_size(path, ec);
-    auto ini = IniFile::load(path);
+    // Read as the program reads it: in the code page of the interface language.
+    const MacroStore store(path);
+    auto ini = store.load();
     if (!ini) {
         file.usable = false;
         file.state = "cannot be read: " + ini.error().message;
         return file;
     }
-    const std::size_t count = MacroStore(path).listMacros().size();
+    const std::size_t count = store.listMacros().size();
     file.state = encodingName(*ini) + ", " + std::to_string(count) + (count == 1 ? " macro" : " macros");
     if (count > kMacroSlots)
         file.state += " (the mouse holds the first " + std::to_string(kMacroSlots) + ")";
+    // Macros the program does not see whole are no "ok".
+    for (const std::string& problem : store.problems()) {
+        file.usable = false;
+        file.state += "; " + problem;
+    }
     return file;
 }
 

@@ -26,6 +26,8 @@ int runExport(const ExportOptions& options, CliStreams& streams) {
     if (!paths) return kExitFile;
     auto configuration = readConfiguration(*paths);
     if (!configuration) return context.fail(kExitFile, configuration.error().message);
+    for (const std::string& warning : configuration->readWarnings)
+        context.messages().show({warning, "Warning", MessageKind::Warning});
 
     const std::string text = documentText(toDocument(*configuration));
     if (options.file == "-") {

@@ -29,6 +29,15 @@ std::string languageSection(std::size_t languageIndex) {
     return std::string(uiTexts(languageFromCode(kDocumentLanguages[languageIndex])).languageSection);
 }
 
+// A macro name as the window takes it from its name box: without the
+// blanks and tabs at its ends.
+std::string trimmedName(std::string_view name) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!name.empty() && blank(name.front())) name.remove_prefix(1);
+    while (!name.empty() && blank(name.back())) name.remove_suffix(1);
+    return std::string(name);
+}
+
 
 std::string hexOf(const std::uint8_t* bytes, std::size_t count) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -49,6 +58,7 @@ public:
     void fail(const std::string& path, std::string message) { m_errors.push_back({path, std::move(message)}); }
     std::vector<DocumentError> take() { return std::move(m_errors); }
     bool failed() const { return !m_errors.empty(); }
+    std::size_t errorCount() const { return m_errors.size(); }
 
     // The member `key` of `object`, or nullptr after an error when missing.
     const Json* member(const Json& object, const std::string& path, std::string_view key) {
@@ -254,6 +264,7 @@ void readMacros(Checker& check, const Json& value, const std::string& path, Conf
         return;
     }
     constexpr std::array<std::string_view, 3> kMembers{"name", "loopCount", "lines"};
+    const std::size_t errorsBefore = check.errorCount();
     for (std::size_t k = 0; k < value.size(); ++k) {
         const std::string macroPath = path + "/" + std::to_string(k);
         const Json& entry = value[k];
@@ -262,11 +273,18 @@ void readMacros(Checker& check, const Json& value, const std::string& path, Conf
         ExportedMacro macro;
         if (const Json* name = check.member(entry, macroPath, "name")) {
             if (auto text = check.iniText(*name, macroPath + "/name")) {
+                // Trimmed as the window trims a new name: a section name keeps
+                // no blanks at its ends, so one written with them is never
+                // found again.
+                *text = trimmedName(*text);
                 // A section name: not blank, no bracket that would end it early.
-                if (text->find_first_not_of(" \t") == std::string::npos)
+                if (text->empty())
                     check.fail(macroPath + "/name", "must not be blank");
                 else if (text->find_first_of("[]") != std::string::npos)
                     check.fail(macroPath + "/name", "must not contain [ or ]");
+                else if (utf16Length(*text) > MacroStore::kNameLimit)
+                    check.fail(macroPath + "/name", "\"" + *text + "\" is longer than " +
+                                                        std::to_string(MacroStore::kNameLimit) + " characters");
                 else if (std::any_of(out.macros.begin(), out.macros.end(),
                                      [&](const ExportedMacro& m) { return sameMacroName(m.name, *text); }))
                     check.fail(macroPath + "/name", "\"" + *text + "\" is there twice (names ignore letter case)");
@@ -283,13 +301,30 @@ void readMacros(Checker& check, const Json& value, const std::string& path, Conf
                 check.fail(macroPath + "/lines", "must be a list of texts");
             } else {
                 for (std::size_t i = 0; i < lines->size(); ++i) {
-                    if (auto text = check.iniText((*lines)[i], macroPath + "/lines/" + std::to_string(i)))
-                        macro.lines.push_back(std::move(*text));
+                    const std::string linePath = macroPath + "/lines/" + std::to_string(i);
+                    auto text = check.iniText((*lines)[i], linePath);
+                    if (!text) continue;
+                    if (utf16Length(*text) > MacroStore::kValueLimit) {
+                        check.fail(linePath, "is longer than " + std::to_string(MacroStore::kValueLimit) +
+                                                 " characters, more than the program reads of a line");
+                        continue;
+                    }
+                    macro.lines.push_back(std::move(*text));
                 }
             }
         }
         out.macros.push_back(std::move(macro));
     }
+    // The macro list reads only the start of the names' list; a macro beyond
+    // it would be in the file but in no list and no slot.
+    std::vector<std::string> names;
+    for (const ExportedMacro& macro : out.macros) names.push_back(macro.name);
+    const std::size_t listed = MacroStore::walkSectionList(names).size();
+    if (check.errorCount() == errorsBefore && listed < names.size())
+        check.fail(path + "/" + std::to_string(listed) + "/name",
+                   "\"" + names[listed] + "\" would not be in the macro list: it lists the names only as far as " +
+                       std::to_string(MacroStore::kListWalkLimit) +
+                       " characters (each name counts one more); shorten the names of the macros");
 }
 
 }  // namespace
@@ -346,10 +381,21 @@ Result<Configuration> readConfiguration(const AppPaths& paths) {
     for (std::size_t language = 0; language < kDocumentLanguages.size(); ++language)
         configuration.labels[language] = readLabels(*ini, languageSection(language));
 
+    // Every section, also those the window's list does not reach, so an
+    // export -> import keeps every macro; a file that cannot be read is no
+    // empty list of macros.
     const MacroStore store(paths.macroFile());
-    if (const auto macros = store.readAllMacros()) {
-        for (const StoredMacro& stored : *macros)
-            configuration.macros.push_back({stored.name, leadingNumber(stored.loopText), stored.lines});
+    auto macros = store.readEverySection();
+    if (!macros)
+        return makeError(ErrorCode::Io, "cannot read the macros: " + macros.error().message);
+    configuration.readWarnings = store.problems();
+    for (const StoredMacro& stored : *macros) {
+        if (trimmedName(stored.name).empty()) {
+            configuration.readWarnings.push_back(paths.macroFile().filename().string() +
+                                                 ": a section without a name was left out (a macro needs a name)");
+            continue;
+        }
+        configuration.macros.push_back({stored.name, leadingNumber(stored.loopText), stored.lines});
     }
     return configuration;
 }
@@ -471,18 +517,44 @@ ParsedDocument fromDocument(const Json& document) {
     return {std::move(c), {}};
 }
 
+namespace {
+
+// record.ini with the document's macros in place of its own, in the file's
+// own encoding (comments before the first section stay). Read in the code
+// page of the language it was written for, written for the language of the
+// document.
+Result<IniFile> replacedMacroFile(const AppPaths& paths, const Configuration& c, WriteReport& report) {
+    const MacroStore store(paths.macroFile());
+    auto file = store.load();
+    if (!file)
+        return makeError(ErrorCode::Io, "the macros were not replaced, nothing was imported: " +
+                                             file.error().message);
+    file->setLegacyDefault(legacyEncodingForLanguage(c.languageCode));
+    for (const std::string& name : file->sectionNames()) {
+        file->removeSection(name);
+        const bool kept = std::any_of(c.macros.begin(), c.macros.end(),
+                                      [&](const ExportedMacro& m) { return sameMacroName(m.name, name); });
+        if (!kept && !name.empty())
+            report.warnings.push_back("the macro \"" + name + "\" is not in the document and was removed");
+    }
+    for (const ExportedMacro& macro : c.macros) {
+        file->write(macro.name, "MacroLoopTimes", std::to_string(macro.loopCount));
+        file->write(macro.name, "ItemCount", std::to_string(macro.lines.size()));
+        for (std::size_t i = 0; i < macro.lines.size(); ++i)
+            file->write(macro.name, "Item" + std::to_string(i), macro.lines[i]);
+    }
+    return file;
+}
+
+}  // namespace
+
 Result<WriteReport> writeConfiguration(const AppPaths& paths, Configuration& c, const SettingsFolder::Lock& held,
                                        FileOps& ops) {
     WriteReport report;
 
-    // record.ini: the document's macros, nothing else.
-    IniFile macros;
-    for (const ExportedMacro& macro : c.macros) {
-        macros.write(macro.name, "MacroLoopTimes", std::to_string(macro.loopCount));
-        macros.write(macro.name, "ItemCount", std::to_string(macro.lines.size()));
-        for (std::size_t i = 0; i < macro.lines.size(); ++i)
-            macros.write(macro.name, "Item" + std::to_string(i), macro.lines[i]);
-    }
+    auto macroFile = replacedMacroFile(paths, c, report);
+    if (!macroFile) return macroFile.error();
+    IniFile& macros = *macroFile;
 
     // The images the mouse plays, rebuilt from those macros slot by slot as
     // "Confirm" does; slots after the last macro keep the document's images.

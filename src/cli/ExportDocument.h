@@ -51,10 +51,16 @@ struct Configuration {
     std::optional<TextColour> textColour;  // none: the skin's own colour
     std::array<Labels, kDocumentLanguages.size()> labels;
     std::vector<ExportedMacro> macros;
+    // What reading the files found that the user should hear of (a section
+    // without a name left out, lines longer than the program reads); not
+    // part of the document.
+    std::vector<std::string> readWarnings;
 };
 
 // Reads config.bin, str.ini and record.ini. config.bin must be there and
-// whole; a missing str.ini or record.ini reads as empty.
+// whole; a missing str.ini or record.ini reads as empty, one that cannot be
+// read is an error. Every macro of record.ini is read, also those the
+// window's list does not reach.
 Result<Configuration> readConfiguration(const AppPaths& paths);
 
 Json toDocument(const Configuration& configuration);
@@ -92,7 +98,11 @@ struct WriteReport {
 // Rebuilds the twelve macro images from the macros (as the macro editor's
 // "Confirm" does), then replaces record.ini, str.ini and config.bin, all
 // three or none, while the caller holds the folder's lock. Sections of
-// str.ini that the document does not cover are kept.
+// str.ini that the document does not cover are kept. record.ini keeps its
+// encoding (unless the new language would read it wrongly, then it becomes
+// UTF-16LE); its macros are replaced by the document's, and those that go
+// are named in the report. A record.ini that cannot be read is not
+// replaced unseen: nothing is written then.
 Result<WriteReport> writeConfiguration(const AppPaths& paths, Configuration& configuration,
                                        const SettingsFolder::Lock& held, FileOps& ops = systemFileOps());
 

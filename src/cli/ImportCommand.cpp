@@ -3,11 +3,13 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
+#include "cli/DocumentInput.h"
 #include "cli/ExportDocument.h"
 #include "common/AtomicFile.h"
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -22,16 +24,13 @@ struct ImportOptions {
 
 int runImport(const ImportOptions& options, CliStreams& streams) {
     CliContext context(options.common, streams);
-    auto bytes = readWholeFile(options.file);
-    if (!bytes) return context.fail(kExitFile, "cannot read " + options.file + ": " + bytes.error().message);
-
-    Json document;
-    try {
-        document = Json::parse(bytes->begin(), bytes->end());
-    } catch (const Json::parse_error& e) {
-        return context.fail(kExitUsage, options.file + " is not a JSON document: " + e.what());
+    auto document = readDocumentFile(options.file);
+    if (!document) {
+        if (document.error().code != ErrorCode::BadFormat || !std::filesystem::is_regular_file(options.file))
+            return context.fail(kExitFile, "cannot read " + options.file + ": " + document.error().message);
+        return context.fail(kExitUsage, document.error().message);
     }
-    ParsedDocument parsed = fromDocument(document);
+    ParsedDocument parsed = fromDocument(*document);
     if (!parsed.configuration) {
         for (const DocumentError& error : parsed.errors)
             streams.err << "qx17ctl: " << options.file << ": " << (error.path.empty() ? "/" : error.path) << ": "

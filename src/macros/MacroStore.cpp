@@ -6,6 +6,7 @@
 #include "common/NumberConversion.h"
 #include "macros/MacroLines.h"
 #include "settings/IniFile.h"
+#include "settings/LabelStore.h"
 #include "settings/SettingsFolder.h"
 
 namespace qx17 {
@@ -32,14 +33,19 @@ std::int32_t readCount(const IniFile& ini, std::string_view name) {
     return leadingNumber(clipped(ini.read(name, kCountKey)));
 }
 
-std::vector<std::string> readItems(const IniFile& ini, std::string_view name) {
+std::vector<std::string> readItems(const IniFile& ini, std::string_view name,
+                                   std::vector<std::size_t>* cutLines = nullptr) {
     const std::int32_t count = readCount(ini, name);
     if (count <= 0) return {};
     // Keys beyond the ones present would all read as empty lines.
     const std::size_t n = std::min(static_cast<std::size_t>(count), ini.keyNames(name).size());
     std::vector<std::string> lines;
     lines.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) lines.push_back(clipped(ini.read(name, itemKey(i))));
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string whole = ini.read(name, itemKey(i));
+        lines.push_back(clipped(whole));
+        if (cutLines && lines.back().size() != whole.size()) cutLines->push_back(i);
+    }
     return lines;
 }
 
@@ -49,9 +55,33 @@ Result<SettingsFolder::Lock> lockFolderOf(const std::filesystem::path& file) {
     return SettingsFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path(".")).lock();
 }
 
+StoredMacro readMacro(const IniFile& ini, std::string name) {
+    StoredMacro macro;
+    macro.loopText = readLoop(ini, name);
+    macro.itemCount = readCount(ini, name);
+    macro.lines = readItems(ini, name, &macro.cutLines);
+    macro.name = std::move(name);
+    return macro;
+}
+
+// The name as problems() shows it: in brackets, long ones shortened.
+std::string shownSection(const std::string& name) {
+    if (name.empty()) return "[] (a section without a name)";
+    return "[" + std::string{utf16Prefix(name, 40)} + (utf16Length(name) > 40 ? "...]" : "]");
+}
+
 }  // namespace
 
 MacroStore::MacroStore(std::filesystem::path recordIniPath) : m_path(std::move(recordIniPath)) {}
+
+MacroStore::MacroStore(std::filesystem::path recordIniPath, IniEncoding legacyCodePage)
+    : m_path(std::move(recordIniPath)), m_legacyCodePage(legacyCodePage) {}
+
+IniEncoding MacroStore::legacyCodePage() const {
+    if (m_legacyCodePage) return *m_legacyCodePage;
+    // The interface language is the one str.ini names; without it, English.
+    return legacyEncodingForLanguage(LabelStore(m_path.parent_path() / "str.ini").languageCode());
+}
 
 bool MacroStore::fileExists() const {
     std::error_code ignored;
@@ -59,7 +89,7 @@ bool MacroStore::fileExists() const {
 }
 
 Result<IniFile> MacroStore::load() const {
-    return IniFile::load(m_path);
+    return IniFile::load(m_path, legacyCodePage());
 }
 
 std::vector<std::string> MacroStore::walkSectionList(const std::vector<std::string>& sectionNames) {
@@ -100,16 +130,26 @@ std::vector<std::string> MacroStore::problems() const {
     if (!std::filesystem::exists(std::filesystem::symlink_status(m_path, ec))) return {};
     auto ini = load();
     if (!ini) return {ini.error().message + ": no macros are read from it."};
-    const auto stop = listingStop(ini->sectionNames());
-    if (!stop) return {};
-    const std::string shown = stop->section.empty() ? "[] (a section without a name)"
-                                                    : "[" + std::string{utf16Prefix(stop->section, 40)} +
-                                                          (utf16Length(stop->section) > 40 ? "...]" : "]");
-    return {m_path.filename().string() + " holds a section that stops the macro list: " + shown + ". " +
-            (stop->unlisted == 1 ? std::string("It is")
-                                 : "It and the " + std::to_string(stop->unlisted - 1) +
-                                       (stop->unlisted == 2 ? " section" : " sections") + " after it are") +
-            " not listed and get no slot."};
+    std::vector<std::string> found;
+    const std::vector<std::string> sections = ini->sectionNames();
+    if (const auto stop = listingStop(sections)) {
+        found.push_back(m_path.filename().string() + " holds a section that stops the macro list: " +
+                        shownSection(stop->section) + ". " +
+                        (stop->unlisted == 1 ? std::string("It is")
+                                             : "It and the " + std::to_string(stop->unlisted - 1) +
+                                                   (stop->unlisted == 2 ? " section" : " sections") + " after it are") +
+                        " not listed and get no slot.");
+    }
+    for (const std::string& name : sections) {
+        const StoredMacro macro = readMacro(*ini, name);
+        if (macro.cutLines.empty()) continue;
+        std::string numbers;
+        for (const std::size_t line : macro.cutLines) numbers += (numbers.empty() ? "" : ", ") + itemKey(line);
+        found.push_back(m_path.filename().string() + ": " + shownSection(name) + " holds lines longer than " +
+                        std::to_string(kValueLimit) + " characters (" + numbers + "): only their first " +
+                        std::to_string(kValueLimit) + " characters are read.");
+    }
+    return found;
 }
 
 std::vector<std::string> MacroStore::listMacros() const {
@@ -139,19 +179,30 @@ std::optional<std::vector<StoredMacro>> MacroStore::readAllMacros() const {
     auto ini = load();
     if (!ini) return std::nullopt;
     std::vector<StoredMacro> macros;
-    for (std::string& name : walkSectionList(ini->sectionNames())) {
-        StoredMacro macro;
-        macro.loopText = readLoop(*ini, name);
-        macro.itemCount = readCount(*ini, name);
-        macro.lines = readItems(*ini, name);
-        macro.name = std::move(name);
-        macros.push_back(std::move(macro));
-    }
+    for (std::string& name : walkSectionList(ini->sectionNames())) macros.push_back(readMacro(*ini, std::move(name)));
+    return macros;
+}
+
+Result<std::vector<StoredMacro>> MacroStore::readEverySection() const {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(m_path, ec))) return std::vector<StoredMacro>{};
+    auto ini = load();
+    if (!ini) return ini.error();
+    std::vector<StoredMacro> macros;
+    for (std::string& name : ini->sectionNames()) macros.push_back(readMacro(*ini, std::move(name)));
     return macros;
 }
 
 Result<void> MacroStore::saveMacro(std::string_view name, std::string_view loopText,
                                    const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (utf16Length(lines[i]) > kValueLimit)
+            return makeError(ErrorCode::OutOfRange, "line " + std::to_string(i + 1) + " of the macro \"" +
+                                                        std::string(name) + "\" is longer than " +
+                                                        std::to_string(kValueLimit) + " characters");
+    }
+    if (utf16Length(loopText) > kValueLimit)
+        return makeError(ErrorCode::OutOfRange, "the loop count of the macro \"" + std::string(name) + "\" is too long");
     const auto held = lockFolderOf(m_path);  // no other writer between the read and the write
     if (!held) return held.error();
     auto ini = load();

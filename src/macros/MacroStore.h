@@ -3,6 +3,10 @@
 // of the sections, with "MacroLoopTimes", "ItemCount" and Item0, Item1, ...
 // The file is the state: every call reads it again and every change is written
 // at once (atomically), nothing is cached.
+//
+// Like str.ini the file may be in UTF-8, UTF-16 or the legacy code page of
+// the interface language (GBK for "CHS", Big5 for "CHT", Windows-1251 for
+// "RUS"); a save keeps the encoding it was read in.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +17,9 @@
 #include <vector>
 
 #include "common/Result.h"
+#include "settings/IniFile.h"
 
 namespace qx17 {
-
-class IniFile;
 
 // One macro as the file holds it.
 struct StoredMacro {
@@ -24,6 +27,9 @@ struct StoredMacro {
     std::string loopText;            // "MacroLoopTimes" as written
     std::int32_t itemCount = 0;      // "ItemCount" converted
     std::vector<std::string> lines;  // as readLines gives them
+    // Lines longer than MacroStore::kValueLimit, by index: the program reads
+    // only their first kValueLimit characters, and so does `lines`.
+    std::vector<std::size_t> cutLines;
 };
 
 class MacroStore {
@@ -35,10 +41,21 @@ public:
     static constexpr std::size_t kListWalkLimit = 255;
     // Every value is read into a buffer of 1,024 characters with its terminator.
     static constexpr std::size_t kValueLimit = 1023;
+    // Names are taken into a buffer of 32 characters; the window's name box
+    // takes no more.
+    static constexpr std::size_t kNameLimit = 31;
 
+    // A file in a legacy code page is read in that of the interface language
+    // kept in the str.ini beside it.
     explicit MacroStore(std::filesystem::path recordIniPath);
+    // ... or in the code page given.
+    MacroStore(std::filesystem::path recordIniPath, IniEncoding legacyCodePage);
 
     const std::filesystem::path& path() const { return m_path; }
+    // The code page a legacy file is read in.
+    IniEncoding legacyCodePage() const;
+    // The file as an INI document, read as every call here reads it.
+    Result<IniFile> load() const;
     bool fileExists() const;
 
     // The macro names in file order (empty when the file is missing). A
@@ -57,8 +74,14 @@ public:
     // Every listed macro with its keys, from one reading of the file;
     // nullopt when the file does not exist.
     std::optional<std::vector<StoredMacro>> readAllMacros() const;
+    // Every section of the file with its keys, in file order, also those the
+    // list does not reach (and a section without a name). Empty when the
+    // file does not exist; an error when it cannot be read.
+    Result<std::vector<StoredMacro>> readEverySection() const;
 
-    // Removes the section and writes it again, which puts it at the end of the file.
+    // Removes the section and writes it again, which puts it at the end of
+    // the file. A loop text or line longer than kValueLimit is refused (it
+    // could not be read back whole) and nothing is written.
     Result<void> saveMacro(std::string_view name, std::string_view loopText,
                            const std::vector<std::string>& lines);
     // "MacroLoopTimes" only; creates the section when missing.
@@ -75,8 +98,9 @@ public:
     static std::optional<ListingStop> listingStop(const std::vector<std::string>& sectionNames);
 
     // What is wrong with the file, for a warning: it cannot be read (not a
-    // regular file, too large, no permission), or a section stops the list.
-    // Empty when all is well or the file does not exist.
+    // regular file, too large, no permission), a section stops the list, or
+    // a line is longer than the program reads. Empty when all is well or the
+    // file does not exist.
     std::vector<std::string> problems() const;
 
     // The walk over the section-name list, on the same layout the list has
@@ -86,9 +110,8 @@ public:
     static std::vector<std::string> walkSectionList(const std::vector<std::string>& sectionNames);
 
 private:
-    Result<IniFile> load() const;
-
     std::filesystem::path m_path;
+    std::optional<IniEncoding> m_legacyCodePage;  // none: follow str.ini
 };
 
 }  // namespace qx17

@@ -197,7 +197,37 @@ std::vector<Line> splitUtf16(std::string_view bytes) {
 }
 
 bool isLegacy(IniEncoding encoding) {
-    return encoding != IniEncoding::Utf8 && encoding != IniEncoding::Utf16Le;
+    return encoding != IniEncoding::Utf8 && encoding != IniEncoding::Utf16Le && encoding != IniEncoding::Utf16Be;
+}
+
+bool isUtf16(IniEncoding encoding) { return encoding == IniEncoding::Utf16Le || encoding == IniEncoding::Utf16Be; }
+
+// Exchanges the two bytes of every 16-bit unit (a last odd byte stays).
+std::string swappedPairs(std::string_view bytes) {
+    std::string out(bytes);
+    for (std::size_t i = 0; i + 1 < out.size(); i += 2) std::swap(out[i], out[i + 1]);
+    return out;
+}
+
+// UTF-16 without a byte-order mark. Every INI file has ASCII characters
+// (brackets, "=", names, line ends): in UTF-16 each is a unit with a zero on
+// its high side. Text in a Chinese script may hold zeros too, but not in
+// that form so often; a byte-oriented file with a stray zero has few such
+// units on either side. Anything that is not clearly one of them is read
+// byte by byte.
+std::optional<IniEncoding> utf16WithoutMark(std::string_view bytes) {
+    if (bytes.size() < 2 || bytes.size() % 2 != 0) return std::nullopt;
+    const auto isAsciiText = [](char c) { return (c >= 0x20 && c < 0x7F) || c == '\r' || c == '\n' || c == '\t'; };
+    std::size_t little = 0;  // units that are an ASCII character in UTF-16LE
+    std::size_t big = 0;     // ... in UTF-16BE
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        if (bytes[i + 1] == 0 && isAsciiText(bytes[i])) ++little;
+        if (bytes[i] == 0 && isAsciiText(bytes[i + 1])) ++big;
+    }
+    const std::size_t enough = (bytes.size() / 2 + 3) / 4;  // a quarter of the units
+    if (little >= enough && little > 2 * big) return IniEncoding::Utf16Le;
+    if (big >= enough && big > 2 * little) return IniEncoding::Utf16Be;
+    return std::nullopt;
 }
 
 LegacyCodePage codePageOf(IniEncoding encoding) {
@@ -229,6 +259,7 @@ std::string storedForm(const std::string& value) {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
 } // namespace
 
@@ -238,6 +269,7 @@ struct IniFile::Impl {
     IniEncoding encoding = IniEncoding::Utf8;
     IniEncoding legacyDefault = IniEncoding::Windows1252;  // as given to parse()
     bool utf8Bom = false;
+    bool utf16Bom = true;          // a UTF-16 file keeps the byte-order mark it had, or its lack
     std::string newline = "\r\n";  // what new lines end with: the file's own habit
     std::string oddTail;           // a UTF-16 file's odd last byte, written back as found
     // Lines (1-based) whose bytes kept a needed conversion to UTF-16LE from
@@ -271,7 +303,9 @@ struct IniFile::Impl {
     std::string encode(std::string_view utf8) const {
         switch (encoding) {
         case IniEncoding::Utf8: return std::string(utf8);
-        case IniEncoding::Utf16Le: return utf8ToUtf16Le(utf8);
+        // UTF-16BE is handled as UTF-16LE and turned round as a whole when written.
+        case IniEncoding::Utf16Le:
+        case IniEncoding::Utf16Be: return utf8ToUtf16Le(utf8);
         default: {
             // Every changed line was checked when it was made; the fallback
             // only guards against a converter that is not installed.
@@ -311,6 +345,7 @@ struct IniFile::Impl {
         }
         encoding = IniEncoding::Utf16Le;
         utf8Bom = false;
+        utf16Bom = true;
         for (Line& line : lines) line.dirty = true;
     }
 
@@ -388,16 +423,28 @@ IniFile IniFile::parse(const std::string& fileBytes, IniEncoding legacyDefault) 
     Impl& impl = *file.m_impl;
     impl.legacyDefault = legacyDefault;
     std::string_view bytes(fileBytes);
+    std::optional<IniEncoding> utf16;
     if (bytes.starts_with(kUtf16LeBom)) {
-        impl.encoding = IniEncoding::Utf16Le;
-        std::string_view units = bytes.substr(kUtf16LeBom.size());
+        utf16 = IniEncoding::Utf16Le;
+    } else if (bytes.starts_with(kUtf16BeBom)) {
+        utf16 = IniEncoding::Utf16Be;
+    } else if (bytes.find('\0') != std::string_view::npos) {
+        utf16 = utf16WithoutMark(bytes);
+        impl.utf16Bom = false;
+    }
+    if (utf16) {
+        impl.encoding = *utf16;
+        std::string_view units = impl.utf16Bom ? bytes.substr(kUtf16LeBom.size()) : bytes;
         // An odd last byte is no character, but it is the file's: kept for the rewrite.
         if (units.size() % 2 != 0) {
             impl.oddTail = std::string(units.substr(units.size() - 1));
             units.remove_suffix(1);
         }
-        impl.lines = splitUtf16(units);
+        // Big-endian units are read (and kept in the lines) turned round.
+        const std::string turned = *utf16 == IniEncoding::Utf16Be ? swappedPairs(units) : std::string();
+        impl.lines = splitUtf16(*utf16 == IniEncoding::Utf16Be ? std::string_view(turned) : units);
     } else {
+        impl.utf16Bom = true;
         if (bytes.starts_with(kUtf8Bom)) {
             impl.utf8Bom = true;
             bytes.remove_prefix(kUtf8Bom.size());
@@ -532,15 +579,29 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
 
 IniEncoding IniFile::encoding() const { return m_impl->encoding; }
 bool IniFile::hasUtf8Bom() const { return m_impl->utf8Bom; }
+
+bool IniFile::hasByteOrderMark() const {
+    return isUtf16(m_impl->encoding) ? m_impl->utf16Bom : m_impl->utf8Bom;
+}
+
+void IniFile::setLegacyDefault(IniEncoding legacyDefault) {
+    m_impl->legacyDefault = legacyDefault;
+    m_impl->keepReadable();
+}
 const std::filesystem::path& IniFile::path() const { return m_impl->path; }
 
 std::string IniFile::serialize() const {
     const Impl& impl = *m_impl;
     std::string out;
-    if (impl.encoding == IniEncoding::Utf16Le) out += kUtf16LeBom;
+    if (isUtf16(impl.encoding)) {
+        const bool big = impl.encoding == IniEncoding::Utf16Be;
+        if (impl.utf16Bom) out += big ? kUtf16BeBom : kUtf16LeBom;
+        out += big ? swappedPairs(impl.body()) : impl.body();
+        out += impl.oddTail;
+        return out;
+    }
     if (impl.encoding == IniEncoding::Utf8 && impl.utf8Bom) out += kUtf8Bom;
     out += impl.body();
-    if (impl.encoding == IniEncoding::Utf16Le) out += impl.oddTail;
     return out;
 }
 

@@ -19,7 +19,8 @@ namespace qx17 {
 
 enum class IniEncoding {
     Utf8,         // with or without BOM (kept as found)
-    Utf16Le,      // with BOM
+    Utf16Le,      // with or without BOM (kept as found)
+    Utf16Be,      // with or without BOM (kept as found)
     Gbk,          // legacy ANSI, Simplified Chinese
     Big5,         // legacy ANSI, Traditional Chinese
     Windows1251,  // legacy ANSI, Russian
@@ -35,9 +36,12 @@ public:
 
     // Reads the file. A missing file gives an empty document (not an error),
     // as the profile functions treat it; other read failures are errors.
-    // A file that is neither UTF-16LE with BOM nor valid UTF-8 is legacy ANSI:
-    // its code page follows its own "Skins"/"Lan" value, or `legacyDefault`
-    // when it has none (record.ini can pass the code page of str.ini).
+    // UTF-16 is recognised by its byte-order mark or, without one, by the
+    // zero bytes that the ASCII characters of every INI file leave on one
+    // side of their 16-bit units. A file that is neither UTF-16 nor valid
+    // UTF-8 is legacy ANSI: its code page follows its own "Skins"/"Lan"
+    // value, or `legacyDefault` when it has none (record.ini passes the code
+    // page of the interface language, which str.ini holds).
     static Result<IniFile> load(const std::filesystem::path& path,
                                 IniEncoding legacyDefault = IniEncoding::Windows1252);
     // Parses text already in memory (used by tests and fuzzing).
@@ -61,6 +65,13 @@ public:
     // and Windows still reads it as Unicode.
     IniEncoding encoding() const;
     bool hasUtf8Bom() const;
+    // Whether the file starts with a byte-order mark (UTF-8 or UTF-16).
+    bool hasByteOrderMark() const;
+    // The code page a later reader will take a legacy file without its own
+    // "Skins"/"Lan" to be in (as given to load() or parse()). When it is
+    // changed to one the file is not written in, the file becomes UTF-16LE,
+    // so the next reading still gets its text right.
+    void setLegacyDefault(IniEncoding legacyDefault);
     const std::filesystem::path& path() const;
     // The file's bytes in its own encoding.
     std::string serialize() const;

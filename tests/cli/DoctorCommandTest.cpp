@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "CtlRun.h"
@@ -129,6 +130,33 @@ TEST(DoctorCommand, WithoutTheMouseSaysSoAndFails) {
     EXPECT_NE(run.out.find("config.bin: 1986 bytes, whole"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("str.ini: "), std::string::npos);
     EXPECT_NE(run.out.find("record.ini: missing (no macros yet)"), std::string::npos);
+}
+
+// record.ini is judged as the program reads it: a UTF-16BE file is named and
+// counted (it used to read as empty and pass), one whose macros the program
+// cannot see whole is no "ok".
+TEST(DoctorCommand, RecordIniIsReadAsTheProgramReadsIt) {
+    test::TempDir folder;
+    runCtl({"show", "--config-dir", folder.path().string()});
+    const std::string jump = "[Jump]\r\nMacroLoopTimes=1\r\nItemCount=1\r\nItem0=A   Dn\r\n";
+    std::string utf16be = "\xFE\xFF";
+    for (char c : jump) utf16be += std::string{'\0', c};
+    const struct {
+        const char* what;
+        std::string file;
+        std::string said;
+    } cases[] = {
+        {"UTF-16BE", utf16be, "ok    record.ini: " + std::to_string(utf16be.size()) + " bytes, UTF-16BE, 1 macro"},
+        {"a section that stops the list", "[]\r\n" + jump, "FAIL  record.ini: "},
+        {"a line longer than the program reads", "[Long]\r\nItemCount=1\r\nItem0=" + std::string(1100, 'x') + "\r\n",
+         "FAIL  record.ini: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(folder / "record.ini", std::ios::binary | std::ios::trunc) << c.file;
+        const CtlRun run = runCtl({"doctor", "--simulate", "--config-dir", folder.path().string()});
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    }
 }
 
 TEST(DoctorCommand, WithTheSimulatedMouseAllIsInOrder) {

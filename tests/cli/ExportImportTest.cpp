@@ -10,6 +10,9 @@
 #include "cli/Cli.h"
 #include "common/AtomicFile.h"
 #include "edit/EditRules.h"
+#include "macros/MacroStore.h"
+#include "settings/IniFile.h"
+#include "settings/TextEncoding.h"
 #include "settings/ConfigFile.h"
 #include "settings/SettingsRecord.h"
 #include "support/TempDir.h"
@@ -199,6 +202,144 @@ TEST(ExportImport, ExportRefusesADamagedConfigFile) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("1985 bytes long, not 1986"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(folder / "out.json"));
+}
+
+// The macros of record.ini as the store lists them, with their lines.
+std::vector<std::pair<std::string, std::vector<std::string>>> macrosOf(const fs::path& folder) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> out;
+    const MacroStore store(folder / "record.ini");
+    for (const std::string& name : store.listMacros()) out.emplace_back(name, store.readLines(name));
+    return out;
+}
+
+// A record.ini that cannot be read is no empty list of macros: export says
+// so, and import does not replace it unseen.
+TEST(ExportImport, AnUnreadableRecordIniStopsExportAndImport) {
+    test::TempDir folder;
+    runCtl({"show", "--config-dir", folder.path().string()});
+    const std::string document = exportOf(folder.path());
+    writeText(folder / "in.json", document);
+    fs::create_directory(folder / "record.ini");
+    const std::vector<Bytes> before = folderFiles(folder.path());
+
+    const CtlRun exported = runCtl({"export", "--config-dir", folder.path().string(), (folder / "out.json").string()});
+    EXPECT_EQ(exported.status, 2);
+    EXPECT_NE(exported.err.find("cannot read the macros: " + (folder / "record.ini").string() + " is not a regular file"),
+              std::string::npos)
+        << exported.err;
+    EXPECT_FALSE(fs::exists(folder / "out.json"));
+
+    const CtlRun imported = importInto(folder.path(), folder / "in.json");
+    EXPECT_EQ(imported.status, 2);
+    EXPECT_NE(imported.err.find("the macros were not replaced, nothing was imported"), std::string::npos)
+        << imported.err;
+    EXPECT_EQ(folderFiles(folder.path()), before);
+    EXPECT_TRUE(fs::is_directory(folder / "record.ini"));
+}
+
+// Macros the window's list does not reach (after a section without a name)
+// are exported and come back through import, listed again; macros that go
+// are named.
+TEST(ExportImport, EveryMacroOfTheFileTravelsAndNoneGoesSilently) {
+    test::TempDir source, target;
+    runCtl({"show", "--config-dir", source.path().string()});
+    writeText(source / "record.ini", "[]\r\n[Jump]\r\nMacroLoopTimes=2\r\nItemCount=2\r\nItem0=A   Dn\r\nItem1=A   Up\r\n"
+                                     "[Fire]\r\nMacroLoopTimes=1\r\nItemCount=1\r\nItem0=B   Dn\r\n");
+    const CtlRun exported = runCtl({"export", "--config-dir", source.path().string(), (source / "m.json").string()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_NE(exported.err.find("a section without a name was left out"), std::string::npos) << exported.err;
+
+    runCtl({"show", "--config-dir", target.path().string()});
+    writeText(target / "record.ini", "[Old]\r\nMacroLoopTimes=1\r\nItemCount=0\r\n");
+    const CtlRun imported = importInto(target.path(), source / "m.json");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_NE(imported.err.find("the macro \"Old\" is not in the document and was removed"), std::string::npos)
+        << imported.err;
+    using Macros = decltype(macrosOf(target.path()));
+    EXPECT_EQ(macrosOf(target.path()), (Macros{{"Jump", {"A   Dn", "A   Up"}}, {"Fire", {"B   Dn"}}}));
+}
+
+// What the macro list and the name box can hold decides what import takes:
+// names are trimmed as the window trims them; a set of names the list cannot
+// reach whole, or a name longer than the box, is refused by name.
+TEST(ExportImport, ImportedMacroNamesAreTheNamesTheWindowWouldTake) {
+    test::TempDir source, target;
+    runCtl({"show", "--config-dir", source.path().string()});
+    runCtl({"show", "--config-dir", target.path().string()});
+    Json document = Json::parse(exportOf(source.path()));
+    const auto macro = [](const std::string& name) {
+        return Json{{"name", name}, {"loopCount", 1}, {"lines", Json::array({"A   Dn", "50 ms", "A   Up"})}};
+    };
+
+    document["macros"] = Json::array({macro(" Jump\t"), macro("Fire ")});
+    writeText(source / "m.json", document.dump());
+    ASSERT_EQ(importInto(target.path(), source / "m.json").status, 0);
+    using Macros = decltype(macrosOf(target.path()));
+    const std::vector<std::string> lines{"A   Dn", "50 ms", "A   Up"};
+    EXPECT_EQ(macrosOf(target.path()), (Macros{{"Jump", lines}, {"Fire", lines}}));
+    const std::vector<Bytes> before = folderFiles(target.path());
+
+    Json twelve = Json::array();
+    for (int i = 0; i < 12; ++i) twelve.push_back(macro(std::string(28, 'a' + i) + std::to_string(10 + i)));
+    const struct {
+        const char* what;
+        Json macros;
+        std::string said;
+    } refused[] = {
+        {"twelve names of 30 characters", twelve,
+         "/macros/8/name: \"" + std::string(28, 'i') + "18\" would not be in the macro list"},
+        {"longer than the name box", Json::array({macro(std::string(32, 'x'))}), "/macros/0/name: \"" + std::string(32, 'x') + "\" is longer than 31 characters"},
+        {"the same after trimming", Json::array({macro("Jump"), macro(" jump ")}), "/macros/1/name: \"jump\" is there twice"},
+        {"blank", Json::array({macro(" \t ")}), "/macros/0/name: must not be blank"},
+        {"line too long", Json::array({Json{{"name", "Long"}, {"loopCount", 1}, {"lines", Json::array({std::string(1024, 'y')})}}}),
+         "/macros/0/lines/0: is longer than 1023 characters"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        document["macros"] = c.macros;
+        writeText(source / "m.json", document.dump());
+        const CtlRun run = importInto(target.path(), source / "m.json");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(folderFiles(target.path()), before);
+}
+
+// Import keeps record.ini in the encoding it has; when the document's
+// language would make the next reading take a legacy file for another code
+// page, the file becomes UTF-16LE and still reads right.
+TEST(ExportImport, ImportKeepsTheEncodingOfRecordIniReadable) {
+    test::TempDir source, target;
+    runCtl({"show", "--config-dir", source.path().string()});
+    runCtl({"show", "--config-dir", target.path().string()});
+    const std::string jump = "\xD0\x9F\xD1\x80\xD1\x8B\xD0\xB6\xD0\xBE\xD0\xBA";  // Прыжок
+    Json document = Json::parse(exportOf(source.path()));
+    document["macros"] = Json::array({Json{{"name", jump}, {"loopCount", 1}, {"lines", Json::array({"A   Dn"})}}});
+
+    const struct {
+        const char* what;
+        std::string language;
+        std::string before;  // record.ini in the target folder
+        IniEncoding after;
+    } cases[] = {
+        {"UTF-16LE stays", "RUS", "\xFF\xFE" + utf8ToUtf16Le("[Old]\r\nMacroLoopTimes=1\r\n"), IniEncoding::Utf16Le},
+        {"Windows-1251 stays for Russian", "RUS", "[\xCF]\r\nMacroLoopTimes=1\r\n", IniEncoding::Windows1251},
+        {"Windows-1251 under Chinese becomes Unicode", "CHS", "[\xCF]\r\nMacroLoopTimes=1\r\n", IniEncoding::Utf16Le},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText(target / "str.ini", "[Skins]\r\nLan=RUS\r\n");
+        writeText(target / "record.ini", c.before);
+        document["language"] = c.language;
+        writeText(source / "m.json", document.dump());
+        const CtlRun run = importInto(target.path(), source / "m.json");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const MacroStore store(target / "record.ini");
+        auto ini = store.load();
+        ASSERT_TRUE(ini);
+        EXPECT_EQ(ini->encoding(), c.after);
+        EXPECT_EQ(store.listMacros(), std::vector<std::string>{jump});
+    }
 }
 
 }  // namespace

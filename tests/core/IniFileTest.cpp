@@ -21,6 +21,15 @@ std::string utf16le(std::u16string_view text, bool bom = true) {
     return out;
 }
 
+std::string utf16be(std::u16string_view text, bool bom = true) {
+    std::string out = bom ? std::string("\xFE\xFF") : std::string();
+    for (char16_t u : text) {
+        out += static_cast<char>(u >> 8);
+        out += static_cast<char>(u & 0xFF);
+    }
+    return out;
+}
+
 std::string fileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -40,6 +49,14 @@ std::vector<EncodedFile> windowsFiles() {
         {"Utf16LeBom",
          utf16le(u"[Skins]\r\nLan=CHS\r\nPath=Default\r\n[Setting-CHS]\r\nItem1=\u5DE6\u952E\r\nItem2=x\r\n"),
          IniEncoding::Utf16Le, "\u5DE6\u952E", "Setting-CHS"},
+        // Without a mark, and big-endian: recognised by their zero bytes, also
+        // with Chinese text whose units hold zeros on the other side.
+        {"Utf16LeNoBom", utf16le(u"[Skins]\r\nLan=CHS\r\n[Setting-CHS]\r\nItem1=\u4E00\u5DE6\u952E\r\nItem2=x\r\n", false),
+         IniEncoding::Utf16Le, "\u4E00\u5DE6\u952E", "Setting-CHS"},
+        {"Utf16BeBom", utf16be(u"[Skins]\r\nLan=CHT\r\n[Setting-CHT]\r\nItem1=\u529F\u80FD\r\nItem2=x\r\n"),
+         IniEncoding::Utf16Be, "\u529F\u80FD", "Setting-CHT"},
+        {"Utf16BeNoBom", utf16be(u"[Setting-RUS]\nItem1=\u041C\u044B\u0448\u044C\nItem2=x\n", false),
+         IniEncoding::Utf16Be, "\u041C\u044B\u0448\u044C", "Setting-RUS"},
         {"Utf8Bom", "\xEF\xBB\xBF[Skins]\r\nLan=RUS\r\n[Setting-RUS]\r\nItem1=\xD0\x9B\xD0\x9A\xD0\x9C\r\nItem2=x\r\n",
          IniEncoding::Utf8, "\xD0\x9B\xD0\x9A\xD0\x9C", "Setting-RUS"},
         {"Utf8NoBom", "[Skins]\nLan=EN\n[Setting-EN]\nItem1=Gauche \xC3\xA9\nItem2=x\n", IniEncoding::Utf8,
@@ -77,11 +94,13 @@ TEST_P(IniEncodings, ReadsLabelsAndKeepsEncodingAndUntouchedBytesOnRewrite) {
     const std::string rewritten = ini.serialize();
     std::size_t item2 = f.bytes.find("Item2");
     if (f.encoding == IniEncoding::Utf16Le) item2 = f.bytes.find(utf16le(u"Item2", false));
+    if (f.encoding == IniEncoding::Utf16Be) item2 = f.bytes.find(utf16be(u"Item2", false));
     ASSERT_NE(item2, std::string::npos);
     EXPECT_EQ(rewritten.substr(0, item2), f.bytes.substr(0, item2));
 
     IniFile again = IniFile::parse(rewritten);
     EXPECT_EQ(again.encoding(), f.encoding);
+    EXPECT_EQ(again.hasByteOrderMark(), ini.hasByteOrderMark());
     EXPECT_EQ(again.read(f.section, "Item1"), f.label);
     EXPECT_EQ(again.read(f.section, "Item2"), f.label);
     EXPECT_EQ(again.keyNames(f.section), (std::vector<std::string>{"Item1", "Item2", "Item3"}));

@@ -93,6 +93,7 @@ TEST(LabelStore, EveryEncodingReadsBackAndKeepsItsFormOnRewrite) {
         {"EN", "Cl\xC3\xADk", IniEncoding::Windows1252},              // Clík
         {"CHS", "\xE5\xB7\xA6\xE9\x94\xAE", IniEncoding::Utf16Le},
         {"RUS", "\xD0\x9A\xD0\xBD\xD0\xBE\xD0\xBF", IniEncoding::Utf8},
+        {"CHT", "\xE5\xB7\xA6\xE9\x8D\xB5", IniEncoding::Utf16Be},
     };
     for (const Case& c : cases) {
         const std::string section = std::string("Setting-") + c.language;
@@ -103,6 +104,10 @@ TEST(LabelStore, EveryEncodingReadsBackAndKeepsItsFormOnRewrite) {
         switch (c.encoding) {
         case IniEncoding::Utf8: bytes = text; break;
         case IniEncoding::Utf16Le: bytes = "\xFF\xFE" + utf8ToUtf16Le(text); break;
+        case IniEncoding::Utf16Be:
+            bytes = "\xFF\xFE" + utf8ToUtf16Le(text);
+            for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+            break;
         case IniEncoding::Gbk: bytes = *utf8ToLegacy(text, LegacyCodePage::Gbk); break;
         case IniEncoding::Big5: bytes = *utf8ToLegacy(text, LegacyCodePage::Big5); break;
         case IniEncoding::Windows1251: bytes = *utf8ToLegacy(text, LegacyCodePage::Windows1251); break;

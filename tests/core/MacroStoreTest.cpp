@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "macros/MacroStore.h"
+#include "settings/TextEncoding.h"
 #include "support/RecordIni.h"
 #include "support/TempDir.h"
 
@@ -102,10 +103,101 @@ TEST_F(MacroStoreTest, DamagedItemCountReadsWhatIsThere) {
     EXPECT_EQ(m_store.readLines("Text"), (Lines{"A   Dn", "50 ms"}));
 }
 
-TEST_F(MacroStoreTest, ValuesAreCutAtTheValueBuffer) {
+// A line longer than the program reads is cut when read, but never without
+// a word: the store names it, and refuses to write one.
+TEST_F(MacroStoreTest, LinesLongerThanTheValueBufferAreReportedAndNotWritten) {
     const std::string longLine(1500, 'x');
-    writeTextFile(m_store.path(), macroSection("Long", "1", {longLine}));
-    EXPECT_EQ(m_store.readLines("Long").at(0), std::string(MacroStore::kValueLimit, 'x'));
+    writeTextFile(m_store.path(), macroSection("Long", "1", {"A   Dn", longLine}));
+    EXPECT_EQ(m_store.readLines("Long").at(1), std::string(MacroStore::kValueLimit, 'x'));
+    const Lines problems = m_store.problems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("[Long] holds lines longer than 1023 characters (Item1)"), std::string::npos)
+        << problems[0];
+
+    const std::string before = readTextFile(m_store.path());
+    const auto saved = m_store.saveMacro("Other", "1", {"A   Dn", std::string(1024, 'y')});
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().message.find("line 2 of the macro \"Other\" is longer than 1023"), std::string::npos);
+    EXPECT_EQ(readTextFile(m_store.path()), before);
+    EXPECT_TRUE(m_store.saveMacro("Other", "1", {std::string(1023, 'y')}));
+}
+
+std::string turnedRound(std::string utf16) {
+    for (std::size_t i = 0; i + 1 < utf16.size(); i += 2) std::swap(utf16[i], utf16[i + 1]);
+    return utf16;
+}
+
+// record.ini in every form a user may have it, with macro names in the
+// script of each interface language: read in the code page of the language
+// that str.ini names, edited, saved in the encoding it came in, read again.
+TEST(MacroStoreEncodings, EveryLanguageAndEncodingRoundTrips) {
+    struct Language {
+        const char* code;
+        const char* name;    // a macro name in its script, UTF-8
+        const char* second;  // the name of a macro added by the edit
+        IniEncoding codePage;
+    };
+    const Language languages[] = {
+        {"EN", "Caf\xC3\xA9 Saut", "R\xC3\xA9p\xC3\xA9ter", IniEncoding::Windows1252},
+        {"CHS", "\xE8\xB7\xB3\xE8\xB7\x83", "\xE8\xBF\x9E\xE5\x8F\x91", IniEncoding::Gbk},      // 跳跃, 连发
+        {"CHT", "\xE8\xB7\xB3\xE8\xBA\x8D", "\xE9\x80\xA3\xE7\x99\xBC", IniEncoding::Big5},     // 跳躍, 連發
+        {"RUS", "\xD0\x9F\xD1\x80\xD1\x8B\xD0\xB6\xD0\xBE\xD0\xBA", "\xD0\x9E\xD0\xB3\xD0\xBE\xD0\xBD\xD1\x8C",
+         IniEncoding::Windows1251},  // Прыжок, Огонь
+    };
+    enum class Form { CodePage, Utf8, Utf8Bom, Utf16LeBom, Utf16LeBare, Utf16BeBom, Utf16BeBare };
+    const struct {
+        Form form;
+        const char* what;
+    } forms[] = {{Form::CodePage, "code page"},        {Form::Utf8, "UTF-8"},
+                 {Form::Utf8Bom, "UTF-8 with BOM"},    {Form::Utf16LeBom, "UTF-16LE"},
+                 {Form::Utf16LeBare, "UTF-16LE bare"}, {Form::Utf16BeBom, "UTF-16BE"},
+                 {Form::Utf16BeBare, "UTF-16BE bare"}};
+    const Lines lines{"A   Dn", "50 ms", "A   Up"};
+    for (const Language& language : languages) {
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(language.code) + ", " + form.what);
+            test::TempDir dir;
+            writeTextFile(dir / "str.ini", std::string("[Skins]\r\nLan=") + language.code + "\r\n");
+            const std::string text = macroSection(language.name, "3", lines);
+            std::string bytes;
+            IniEncoding encoding = IniEncoding::Utf8;
+            switch (form.form) {
+            case Form::CodePage:
+                bytes = *utf8ToLegacy(text, language.codePage == IniEncoding::Gbk    ? LegacyCodePage::Gbk
+                                            : language.codePage == IniEncoding::Big5 ? LegacyCodePage::Big5
+                                            : language.codePage == IniEncoding::Windows1251
+                                                ? LegacyCodePage::Windows1251
+                                                : LegacyCodePage::Windows1252);
+                encoding = language.codePage;
+                break;
+            case Form::Utf8: bytes = text; break;
+            case Form::Utf8Bom: bytes = "\xEF\xBB\xBF" + text; break;
+            case Form::Utf16LeBom: bytes = "\xFF\xFE" + utf8ToUtf16Le(text); encoding = IniEncoding::Utf16Le; break;
+            case Form::Utf16LeBare: bytes = utf8ToUtf16Le(text); encoding = IniEncoding::Utf16Le; break;
+            case Form::Utf16BeBom: bytes = turnedRound("\xFF\xFE" + utf8ToUtf16Le(text)); encoding = IniEncoding::Utf16Be; break;
+            case Form::Utf16BeBare: bytes = turnedRound(utf8ToUtf16Le(text)); encoding = IniEncoding::Utf16Be; break;
+            }
+            writeTextFile(dir / "record.ini", bytes);
+
+            MacroStore store(dir / "record.ini");
+            EXPECT_EQ(store.legacyCodePage(), language.codePage);
+            ASSERT_EQ(store.listMacros(), Lines{language.name});
+            EXPECT_EQ(store.readLines(language.name), lines);
+
+            ASSERT_TRUE(store.saveMacro(language.second, "2", {"B   Dn"}));
+            ASSERT_TRUE(store.writeLoopCount(language.name, 7));
+            auto reread = store.load();
+            ASSERT_TRUE(reread);
+            EXPECT_EQ(reread->encoding(), encoding);
+            EXPECT_EQ(reread->hasByteOrderMark(), form.form == Form::Utf8Bom || form.form == Form::Utf16LeBom ||
+                                                      form.form == Form::Utf16BeBom);
+            EXPECT_EQ(store.listMacros(), (Lines{language.name, language.second}));
+            EXPECT_EQ(store.readLines(language.name), lines);
+            EXPECT_EQ(store.readLoopText(language.name), "7");
+            EXPECT_EQ(store.readLines(language.second), Lines{"B   Dn"});
+            EXPECT_TRUE(store.problems().empty());
+        }
+    }
 }
 
 // The list walk, on the layout the section-name list has in its buffer.

@@ -150,6 +150,18 @@ TEST_F(HostileSkinTest, UnusableSkinsGiveWayToTheDefaultSkinWithAMessage) {
              writeClaimingPng(skins / "Huge" / "main.png", 32767, 32767);
          },
          "claims 32767x32767 pixels"},
+        {"one-pixel background", "Tiny",
+         [](const auto& skins) {
+             std::filesystem::create_directories(skins / "Tiny");
+             test::writeSolidPng(skins / "Tiny" / "main.png", 1, 1, Qt::red);
+         },
+         "The skin \"Tiny\" cannot be used: its main picture is 1x1 pixels, smaller than the 875x645"},
+        {"background larger than the screen", "Vast",
+         [](const auto& skins) {
+             std::filesystem::create_directories(skins / "Vast");
+             writeClaimingPng(skins / "Vast" / "main.png", 4000, 3000);
+         },
+         "its main picture is 4000x3000 pixels, larger than the screen"},
         {"FIFO background", "Fifo",
          [](const auto& skins) {
              std::filesystem::create_directories(skins / "Fifo");

@@ -141,6 +141,40 @@ TEST_F(WindowDialogsTest, OkChangesSkinAndTextColourAtOnceAndForTheNextStart) {
     EXPECT_TRUE(m_messages.messages.empty());
 }
 
+// A 1x1 main picture gave a window of one pixel at the next start; one far
+// larger than the screen put every control out of reach. The dialog refuses
+// both with the reason and keeps the current skin.
+TEST_F(WindowDialogsTest, ASkinTheWindowCannotBeDrawnInIsRefusedAndTheCurrentOneKept) {
+    test::writeDialogSkin(m_dir / "Skins", QStringLiteral("Tiny"));
+    test::writeSolidPng(m_dir / "Skins" / "Tiny" / "main.png", 1, 1, Qt::red);
+    test::writeDialogSkin(m_dir / "Skins", QStringLiteral("Vast"));
+    test::writeSolidPng(m_dir / "Skins" / "Vast" / "main.png", 3000, 2000, Qt::red);
+    start();
+    const auto file = readWholeFile(m_dir / "config" / "str.ini");
+    ASSERT_TRUE(file.ok());
+    const struct {
+        const char* skin;
+        const char* said;
+    } cases[] = {
+        {"Tiny", "The skin \"Tiny\" cannot be used: its main picture is 1x1 pixels, smaller than the 875x645 the "
+                 "window's controls need. The current skin is kept."},
+        {"Vast", "The skin \"Vast\" cannot be used: its main picture is 3000x2000 pixels, larger than the screen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skin);
+        m_messages.messages.clear();
+        openSkinDialog([&](CSkinsDialog& dialog) {
+            chooseSkin(dialog, c.skin);
+            EXPECT_EQ(dialog.skins()->display()->text(), "Default");
+            click(dialog, inside(AssignmentDialogFrame::kOkRect));
+        });
+        ASSERT_EQ(m_messages.messages.size(), 1u);
+        EXPECT_NE(m_messages.messages[0].text.find(c.said), std::string::npos) << m_messages.messages[0].text;
+        EXPECT_EQ(seen(kPageSpot), test::kBasicColor);
+        EXPECT_EQ(*readWholeFile(m_dir / "config" / "str.ini"), *file);
+    }
+}
+
 TEST_F(WindowDialogsTest, CancelAfterPickingChangesNothing) {
     start();
     const auto file = readWholeFile(m_dir / "config" / "str.ini");

@@ -1,7 +1,10 @@
 #include "ui/qt/CSkinsDialog.h"
 
 #include "ui/DialogTexts.h"
+#include "common/MessageSink.h"
+#include "settings/SkinName.h"
 #include "ui/SkinFolders.h"
+#include "ui/qt/SkinPictureCheck.h"
 
 namespace qx17 {
 
@@ -11,6 +14,7 @@ CSkinsDialog::CSkinsDialog(const DialogSkin& skin, ColourChooser& chooser,
                             skinsDialogTexts(skin.style.language).buttons.ok,
                             skinsDialogTexts(skin.style.language).buttons.cancel),
       m_chooser(chooser),
+      m_messages(skin.messages),
       m_folders(std::move(skinFolders)),
       m_choice{currentName, skin.style.images.skinDir(), skin.style.textColor} {
     if (!backgroundLoaded()) return;
@@ -38,8 +42,22 @@ void CSkinsDialog::skinChosen(const QString& name) {
         m_skins->display()->setText(m_choice.name);
         return;
     }
+    // A skin the window could not be drawn in (its main picture missing,
+    // broken, too small for the controls or too large for the screen) is
+    // refused here, before it is stored: the current skin stays.
+    const QString chosenFolder = QString::fromStdString(folder.string());
+    const std::filesystem::path fallback = findSkinFolder(m_folders, kDefaultSkinName);
+    const QString problem = mainPictureProblem(chosenFolder, QString::fromStdString(fallback.string()), this);
+    if (!problem.isEmpty()) {
+        m_skins->display()->setText(m_choice.name);
+        m_messages.show({QStringLiteral("The skin \"%1\" cannot be used: %2. The current skin is kept.")
+                             .arg(name, problem)
+                             .toStdString(),
+                         "Warning", MessageKind::Warning});
+        return;
+    }
     m_choice.name = name;
-    m_choice.folder = QString::fromStdString(folder.string());
+    m_choice.folder = chosenFolder;
 }
 
 void CSkinsDialog::showSwatch() {

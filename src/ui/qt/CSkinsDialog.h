@@ -50,6 +50,7 @@ private:
     void showSwatch();
 
     ColourChooser& m_chooser;
+    MessageSink& m_messages;
     std::vector<std::filesystem::path> m_folders;
     SkinChoice m_choice;
     DialogDropDown* m_skins = nullptr;
