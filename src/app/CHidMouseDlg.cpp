@@ -14,6 +14,7 @@
 #include "ui/qt/BasicPage.h"
 #include "ui/qt/CMemDC.h"
 #include "ui/qt/CSkinsDialog.h"
+#include "ui/qt/KeyboardNavigator.h"
 #include "ui/qt/MainWindowRegions.h"
 #include "ui/qt/PngDrawing.h"
 #include "ui/qt/SkinText.h"
@@ -77,6 +78,8 @@ CHidMouseDlg::CHidMouseDlg(MainWindowContext context, QWidget* parent)
     m_basicPage = std::make_unique<BasicPage>(*this);
     m_advancedPage = std::make_unique<AdvancedPage>(*this, m_context.configDir / "record.ini", m_pointerApply);
     qApp->installEventFilter(this);
+    m_navigator = new KeyboardNavigator(
+        *this, [this] { return drawnControls(); }, [this] { return m_style.textColor; });
 }
 
 AssignmentDialogs& CHidMouseDlg::assignmentDialogs() {
@@ -308,16 +311,28 @@ void CHidMouseDlg::prefetchFirstPageImages() {
 void CHidMouseDlg::prepareCanvas(const QImage* cover) {
     if (m_canvasReady) return;
     m_canvasReady = true;
+    // The canvas has the screen's pixel density: texts and the skin's
+    // double-density images are drawn at the screen's resolution, while all
+    // rectangles stay in the window's own pixels.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(m_canvasSize) * ratio).toSize();
     const bool covered = cover && !cover->isNull() && cover->width() >= m_canvasSize.width() &&
                          cover->height() >= m_canvasSize.height() && isOpaque(*cover);
     if (covered) {
-        m_canvas = QImage(m_canvasSize, QImage::Format_RGB32);
+        m_canvas = QImage(pixels, QImage::Format_RGB32);
+        m_canvas.setDevicePixelRatio(ratio);
         return;
     }
     // The canvas holds the whole current picture of the window; the screen is
     // refreshed only from it.
     m_canvas = decodeSkinImage(m_style.images.pathOf(QStringLiteral("/main.png")));
-    if (!m_canvas.isNull()) m_canvas = m_canvas.convertToFormat(QImage::Format_RGB32);
+    if (m_canvas.isNull()) return;
+    m_canvas = m_canvas.convertToFormat(QImage::Format_RGB32);
+    if (ratio != 1.0) {
+        m_canvas.setDevicePixelRatio(1.0);
+        m_canvas = m_canvas.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_canvas.setDevicePixelRatio(ratio);
+    }
 }
 
 bool CHidMouseDlg::mousePresent() const { return m_link && m_link->present(); }
@@ -442,8 +457,13 @@ void CHidMouseDlg::paintEvent(QPaintEvent* event) {
     if (m_canvas.isNull()) {
         painter.fillRect(rect(), Qt::black);
     } else {
-        for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), m_canvas, r);
+        // The canvas may hold more pixels than the window has (a scaled screen).
+        const qreal ratio = m_canvas.devicePixelRatio();
+        for (const QRect& r : event->region())
+            painter.drawImage(QRectF(r), m_canvas,
+                              QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
     }
+    if (m_navigator) m_navigator->paintFocusMark(painter);
     if (!m_shownOnce && isVisible()) {
         m_shownOnce = true;
         QTimer::singleShot(0, this, &CHidMouseDlg::firstShown);
@@ -510,6 +530,7 @@ void CHidMouseDlg::showPage(MainPage& page) {
             for (auto& [name, image] : prefetched.images) m_style.images.adopt(name, std::move(image));
     }
     rebuildHoverButtons();
+    m_navigator->reset();
     prepareCanvas(&m_style.images.image(page.backgroundImage()));
     repaintThroughCanvas([&](CMemDC& dc) {
         DrawPngQuiet(&dc, m_style.images, page.backgroundImage(), 0, 0);
@@ -520,6 +541,7 @@ void CHidMouseDlg::showPage(MainPage& page) {
                      m_style.textColor);
     });
     page.createControls();
+    m_navigator->refresh();
 }
 
 void CHidMouseDlg::redrawCurrentPage() {
@@ -597,7 +619,15 @@ void CHidMouseDlg::mousePressEvent(QMouseEvent* event) {
         return;
     }
     m_shownAsFallback = false;  // the user is using the window
-    const QPoint point = event->position().toPoint();
+    if (clickAt(event->position().toPoint())) return;
+    // Empty background: the window follows the pointer.
+    if (isVisible() && !isMinimized()) {
+        emit windowDragRequested();
+        if (QWindow* handle = windowHandle()) handle->startSystemMove();
+    }
+}
+
+bool CHidMouseDlg::clickAt(QPoint point) {
     // Global regions first. OK, Apply, Skins and Cancel let the click go on
     // to the page and to the window drag.
     if (kOk.contains(point)) onOk();
@@ -605,31 +635,26 @@ void CHidMouseDlg::mousePressEvent(QMouseEvent* event) {
     if (kSkins.contains(point)) openSkinDialog();
     if (kHide.contains(point)) {
         hideWindow();
-        return;
+        return true;
     }
     if (kClose.contains(point)) {
         exitProgram();
-        return;
+        return true;
     }
     if (kPreviousPage.contains(point)) {
         showBasicPage();
-        return;
+        return true;
     }
     if (kNextPage.contains(point)) {
         showAdvancedPage();
-        return;
+        return true;
     }
     if (kCancel.contains(point)) onCancel();
     if (kWebAddress.contains(point)) {
         openWebAddress();
-        return;
+        return true;
     }
-    if (m_page && m_page->click(point)) return;
-    // Empty background: the window follows the pointer.
-    if (isVisible() && !isMinimized()) {
-        emit windowDragRequested();
-        if (QWindow* handle = windowHandle()) handle->startSystemMove();
-    }
+    return m_page && m_page->click(point);
 }
 
 void CHidMouseDlg::onOk() {

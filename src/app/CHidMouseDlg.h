@@ -36,6 +36,7 @@ class QSocketNotifier;
 namespace qx17 {
 
 class HeldLinkListener;
+class KeyboardNavigator;
 class NotificationArea;
 
 // Pictures of the first page decoded ahead of the window, and the skin
@@ -116,6 +117,8 @@ public:
     const Labels& labels() const { return m_labels; }
     bool mousePresent() const;
     bool redrawPending() const { return m_redrawPending; }
+    // Tab order, focus mark and accessible objects of the drawn controls.
+    KeyboardNavigator& navigator() { return *m_navigator; }
     MouseLink* mouseLink() { return m_link.get(); }
 
     // PageHost
@@ -186,6 +189,11 @@ private:
     void hoverNotice();
     void restoreHovered();
 
+    // A left click at a point of the window; false when no region took it.
+    bool clickAt(QPoint point);
+    // The window's controls for the keyboard and assistive technology, in reading order.
+    std::vector<DrawnControl> drawnControls();
+
     void onOk();
     void onApply();
     void onCancel();
@@ -230,6 +238,8 @@ private:
     int m_currentPage = 0;
     bool m_basicInitialised = false;
     bool m_redrawPending = false;
+
+    KeyboardNavigator* m_navigator = nullptr;  // a child of the window
 
     std::vector<SkinButton> m_hoverButtons;
     std::vector<bool> m_hovered;

@@ -62,12 +62,23 @@ void DropDownList::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void DropDownList::chooseCurrent() {
+    if (currentRow() >= 0) emit chosen(currentRow(), currentItem()->text());
+}
+
 void DropDownList::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
-        emit chosen(currentRow(), currentItem()->text());
+        chooseCurrent();
         return;
     }
+    const int before = currentRow();
     QListWidget::keyPressEvent(event);
+    // The entry the arrows reach acts as the one under the pointer (the
+    // "DPI Switch" entry opens its sub-list).
+    if (currentRow() != before && currentRow() >= 0) {
+        m_hoveredRow = currentRow();
+        emit hovered(currentRow());
+    }
 }
 
 } // namespace qx17
