@@ -567,6 +567,11 @@ int CHidMouseDlg::hoverIndexAt(QPoint point) const {
 }
 
 void CHidMouseDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragPending) {
+        m_dragPending = false;
+        if (event->buttons() & Qt::LeftButton)
+            if (QWindow* handle = windowHandle()) handle->startSystemMove();
+    }
     m_lastMove = event->position().toPoint();
     if (hoverIndexAt(m_lastMove) >= 0) {
         // Ask for a hover notice once the pointer rests.
@@ -620,11 +625,19 @@ void CHidMouseDlg::mousePressEvent(QMouseEvent* event) {
     }
     m_shownAsFallback = false;  // the user is using the window
     if (clickAt(event->position().toPoint())) return;
-    // Empty background: the window follows the pointer.
+    // Empty background: the window follows the pointer once it moves with
+    // the button still down. Asked for at the press, a window manager that
+    // sees the release first (a very short click) would keep moving the
+    // window with no button held.
     if (isVisible() && !isMinimized()) {
         emit windowDragRequested();
-        if (QWindow* handle = windowHandle()) handle->startSystemMove();
+        m_dragPending = true;
     }
+}
+
+void CHidMouseDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_dragPending = false;
+    QWidget::mouseReleaseEvent(event);
 }
 
 bool CHidMouseDlg::clickAt(QPoint point) {

@@ -146,6 +146,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -240,6 +241,7 @@ private:
     bool m_redrawPending = false;
 
     KeyboardNavigator* m_navigator = nullptr;  // a child of the window
+    bool m_dragPending = false;  // pressed on the background, not yet moved
 
     std::vector<SkinButton> m_hoverButtons;
     std::vector<bool> m_hovered;

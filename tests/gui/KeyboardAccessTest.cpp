@@ -263,9 +263,14 @@ TEST_F(KeyboardAccessTest, ReaderActionsOperateTheControlsAndChangesAreAnnounced
     start();
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_window.get());
     g_events.clear();
+    // As when a screen reader runs: events go out, here to the recorder.
     QAccessible::installUpdateHandler(recordEvent);
+    QAccessible::setActive(true);
     struct Restore {
-        ~Restore() { QAccessible::installUpdateHandler(nullptr); }
+        ~Restore() {
+            QAccessible::setActive(false);
+            QAccessible::installUpdateHandler(nullptr);
+        }
     } restore;
 
     QAccessibleInterface* rate = childNamed(window, "Report rate: 1000 Hz");

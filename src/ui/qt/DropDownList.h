@@ -39,6 +39,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QRect fittedRect(QRect rect, const QStringList& entries) const;
+
     int m_hoveredRow = -2;
 };
 
