@@ -99,6 +99,9 @@ PointerSettings& CHidMouseDlg::pointerSettings() {
 }
 
 CHidMouseDlg::~CHidMouseDlg() {
+    // The navigator describes the pages; it goes while they still exist.
+    delete m_navigator;
+    m_navigator = nullptr;
     qApp->removeEventFilter(this);
     // A link still starting is let finish before it is shut down.
     if (m_linkStarted.valid()) m_linkStarted.wait();
@@ -530,7 +533,6 @@ void CHidMouseDlg::showPage(MainPage& page) {
             for (auto& [name, image] : prefetched.images) m_style.images.adopt(name, std::move(image));
     }
     rebuildHoverButtons();
-    m_navigator->reset();
     prepareCanvas(&m_style.images.image(page.backgroundImage()));
     repaintThroughCanvas([&](CMemDC& dc) {
         DrawPngQuiet(&dc, m_style.images, page.backgroundImage(), 0, 0);

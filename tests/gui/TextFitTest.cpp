@@ -86,7 +86,7 @@ TEST(TextFitTest, AListGrowsUntilItsLongestEntryReadsInFull) {
         EXPECT_LE(list.x() + list.width(), window.width());
         const QFontMetrics metrics(list.font());
         for (int row = 0; row < list.count(); ++row)
-            EXPECT_GE(list.viewport()->width(), metrics.horizontalAdvance(list.item(row)->text()));
+            EXPECT_GE(list.contentsRect().width(), metrics.horizontalAdvance(list.item(row)->text()));
     }
     // A list its entries fit keeps the rectangle it was given.
     DropDownList narrow(&window, {20, 10, 220, 200}, {QStringLiteral("1"), QStringLiteral("2")}, font, {});

@@ -46,6 +46,12 @@ AssignmentDialogFrame::AssignmentDialogFrame(const DialogSkin& skin, const QStri
     setFixedSize(background.size());
 }
 
+AssignmentDialogFrame::~AssignmentDialogFrame() {
+    // The navigator asks for keyboardControls(); it goes before the dialog
+    // is half destroyed (the focus still moves while children are deleted).
+    delete m_navigator;
+}
+
 QPalette AssignmentDialogFrame::childPalette() {
     QPalette palette;
     const QColor text = Qt::white;

@@ -46,6 +46,7 @@ public:
 
     AssignmentDialogFrame(const DialogSkin& skin, const QString& backgroundImage, std::string_view loadFailureCaption,
                           std::string_view okText, std::string_view cancelText);
+    ~AssignmentDialogFrame() override;
 
     bool backgroundLoaded() const { return m_loaded; }
     bool isHot(Element element) const { return m_hot[static_cast<std::size_t>(element)]; }

@@ -38,8 +38,10 @@ QRect DropDownList::fittedRect(QRect rect, const QStringList& entries) const {
     for (const QString& entry : entries) longest = std::max(longest, metrics.horizontalAdvance(entry));
     const int rows = static_cast<int>(entries.size());
     const bool scrolls = rows * metrics.height() > rect.height() - 2 * frameWidth();
-    const int needed = longest + 2 * frameWidth() + 2 * spacing() + 8 +
-                       (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
+    // The item view's own text margin, as its delegate lays the text out.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int needed = longest + margin + 2 * frameWidth() + 2 * spacing() +
+                       (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0);
     if (needed <= rect.width()) return rect;
     rect.setWidth(needed);
     if (const QWidget* parent = parentWidget()) {

@@ -54,11 +54,20 @@ KeyboardNavigator::KeyboardNavigator(QWidget& host, Provider provider, std::func
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!now || !m_host || now->window() != m_host->window()) return;
-        for (std::size_t i = 0; i < m_controls.size(); ++i) {
-            if (m_controls[i].widget == now) {
-                if (m_focus != static_cast<int>(i)) setFocusIndex(static_cast<int>(i), m_markVisible);
-                return;
-            }
+        const auto stopOf = [this, now] {
+            for (std::size_t i = 0; i < m_controls.size(); ++i)
+                if (m_controls[i].widget == now) return static_cast<int>(i);
+            return -1;
+        };
+        int stop = stopOf();
+        // A control made since the list was last asked for.
+        if (stop < 0 && now != m_host && !qobject_cast<DropDownList*>(now)) {
+            refresh();
+            stop = stopOf();
+        }
+        if (stop >= 0) {
+            if (m_focus != stop) setFocusIndex(stop, m_markVisible);
+            return;
         }
         // The focus left a real control for something that is no stop (an open list, the window).
         if (m_focus >= 0 && m_controls[static_cast<std::size_t>(m_focus)].widget && !m_controls[static_cast<std::size_t>(m_focus)].widget->hasFocus()) {
@@ -103,7 +112,7 @@ void KeyboardNavigator::refresh() {
                 changed.checked = now.checked != was.checked;
                 changed.expanded = changed.collapsed = now.expanded != was.expanded;
                 QAccessibleStateChangeEvent event(iface, changed);
-                QAccessible::updateAccessibility(&event);
+                send(event, static_cast<int>(i));
             }
         }
         if (now.role == DrawnRole::Slider && now.value != was.value) {
@@ -111,7 +120,7 @@ void KeyboardNavigator::refresh() {
                                                  m_drawn.begin());
             if (QAccessibleInterface* iface = accessibleChild(ordinal)) {
                 QAccessibleValueChangeEvent event(iface, now.value);
-                QAccessible::updateAccessibility(&event);
+                send(event, static_cast<int>(i));
             }
         }
     }
@@ -386,11 +395,16 @@ void KeyboardNavigator::focusNewPopup(QWidget* popup) {
 // Key capture
 
 bool KeyboardNavigator::admitCapture(const QKeyEvent& event) {
+    if (m_controls.empty()) refresh();
     const bool press = event.type() == QEvent::KeyPress;
     const quint32 id = keyIdentity(event);
     const bool capturing = m_focus >= 0 && m_controls[static_cast<std::size_t>(m_focus)].capture;
     if (!capturing) {
+        // Back to the key only from the dialog's own drawn buttons, not from
+        // another field or a list the user went to.
         if (m_lastCapture < 0 || m_lastCapture >= static_cast<int>(m_controls.size())) return false;
+        if (m_focus < 0 || m_controls[static_cast<std::size_t>(m_focus)].widget) return false;
+        if (QWidget* focus = QApplication::focusWidget(); focus && focus != m_host) return false;
         if (press) {
             if (isNavigationKey(event)) return false;
             if (isModifierKey(event.key())) {
@@ -478,8 +492,13 @@ void KeyboardNavigator::announce(int index, QAccessible::Event type) {
     if (at == m_drawn.end()) return;
     if (QAccessibleInterface* iface = accessibleChild(static_cast<int>(at - m_drawn.begin()))) {
         QAccessibleEvent event(iface, type);
-        QAccessible::updateAccessibility(&event);
+        send(event, index);
     }
+}
+
+void KeyboardNavigator::send(QAccessibleEvent& event, int index) {
+    QAccessible::updateAccessibility(&event);
+    emit announced(index, event.type());
 }
 
 } // namespace qx17

@@ -70,6 +70,11 @@ public:
     bool hasFocusOn(int index) const;
     QWidget& host() const { return *m_host; }
 
+signals:
+    // A change of control `index` told to assistive technology (focus,
+    // name, state or value).
+    void announced(int index, QAccessible::Event type);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -84,6 +89,7 @@ private:
     void scheduleRefresh();
     void focusNewPopup(QWidget* popup);
     void announce(int index, QAccessible::Event type);
+    void send(QAccessibleEvent& event, int index);
     void syncAccessibleChildren();
     QWidget* focusedPopup() const;
     std::vector<QWidget*> popups() const;
