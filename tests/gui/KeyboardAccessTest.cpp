@@ -339,7 +339,16 @@ TEST_F(KeyDialogKeyboardTest, SingleKeyCapturesAnyKeyThenASecondEnterConfirms) {
 TEST_F(KeyDialogKeyboardTest, ShiftTabReturnsToTheKeySoTabItselfCanBeAssigned) {
     CSingleDialog dialog(skin(), m_naming);
     ASSERT_TRUE(showAndActivate(dialog));
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&dialog);
+    EXPECT_EQ(reader->role(), QAccessible::Dialog);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Single Key");
+    ASSERT_GE(reader->childCount(), 3);  // the key, OK, Cancel, then the real child controls
+    EXPECT_EQ(reader->child(0)->text(QAccessible::Name), "Key");
+    EXPECT_TRUE(reader->child(0)->state().focused);
     key(Qt::Key_A, {}, &dialog);
+    QApplication::processEvents();  // as a reader asks: after the key is handled
+    EXPECT_EQ(reader->child(0)->text(QAccessible::Value), "A");
+    EXPECT_TRUE(reader->child(1)->state().focused) << "OK";
     ASSERT_EQ(focused(dialog), "OK");
     key(Qt::Key_Tab, {}, &dialog);
     EXPECT_EQ(focused(dialog), "Cancel");

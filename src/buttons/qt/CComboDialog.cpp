@@ -23,6 +23,8 @@ CComboDialog::CComboDialog(const DialogSkin& skin, const KeyNaming& naming)
                             comboKeyDialogTexts(skin.style.language).buttons.ok,
                             comboKeyDialogTexts(skin.style.language).buttons.cancel) {
     setSwallowEnterEscape(true);
+    // The name a screen reader gives the dialog: the function it assigns.
+    setWindowTitle(qs(style().texts->comboKey));
     if (!backgroundLoaded()) return;
     enableKeyboardControls();
     m_modifiers = new DialogDropDown(this, kModifierDisplay, kModifierArea, kModifierList, modifierEntries, {});

@@ -14,6 +14,8 @@ CSingleDialog::CSingleDialog(const DialogSkin& skin, const KeyNaming& naming)
                             singleKeyDialogTexts(skin.style.language).buttons.ok,
                             singleKeyDialogTexts(skin.style.language).buttons.cancel) {
     setSwallowEnterEscape(true);
+    // The name a screen reader gives the dialog: the function it assigns.
+    setWindowTitle(qs(style().texts->singleKey));
     if (!backgroundLoaded()) return;  // no controls and no key capture
     m_prompt = qs(singleKeyDialogTexts(style().language).prompt);
     m_display = new QLabel(this);

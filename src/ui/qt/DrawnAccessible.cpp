@@ -2,6 +2,7 @@
 
 #include "ui/qt/KeyboardNavigator.h"
 
+#include <QDialog>
 #include <QWidget>
 #include <QWindow>
 
@@ -28,7 +29,8 @@ void installDrawnAccessibleFactory() {
 // ---------------------------------------------------------------------------
 // The window
 
-DrawnWindowAccessible::DrawnWindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+DrawnWindowAccessible::DrawnWindowAccessible(QWidget* window)
+    : QAccessibleWidget(window, qobject_cast<QDialog*>(window) ? QAccessible::Dialog : QAccessible::Window) {}
 
 KeyboardNavigator* DrawnWindowAccessible::navigator() const { return KeyboardNavigator::of(widget()); }
 

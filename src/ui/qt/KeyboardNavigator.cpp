@@ -115,11 +115,12 @@ void KeyboardNavigator::refresh() {
                 send(event, static_cast<int>(i));
             }
         }
-        if (now.role == DrawnRole::Slider && now.value != was.value) {
+        const bool sliderMoved = now.role == DrawnRole::Slider && now.value != was.value;
+        if (sliderMoved || now.valueText != was.valueText) {
             const int ordinal = static_cast<int>(std::find(m_drawn.begin(), m_drawn.end(), static_cast<int>(i)) -
                                                  m_drawn.begin());
             if (QAccessibleInterface* iface = accessibleChild(ordinal)) {
-                QAccessibleValueChangeEvent event(iface, now.value);
+                QAccessibleValueChangeEvent event(iface, sliderMoved ? QVariant(now.value) : QVariant(now.valueText));
                 send(event, static_cast<int>(i));
             }
         }
