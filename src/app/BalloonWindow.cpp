@@ -52,6 +52,9 @@ BalloonWindow::BalloonWindow(const QString& title, const QString& text, bool war
     layout->setContentsMargins(10, 8, 12, 10);
     layout->addWidget(iconLabel);
     layout->addLayout(words);
+    // A fixed size: tiling compositors (sway) float such a window at its own
+    // size instead of tiling it over the screen behind the other windows.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_closeTimer.setSingleShot(true);
     connect(&m_closeTimer, &QTimer::timeout, this, &QWidget::close);

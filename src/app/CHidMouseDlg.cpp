@@ -19,6 +19,7 @@
 #include "ui/qt/CMemDC.h"
 #include "ui/qt/CSkinsDialog.h"
 #include "ui/qt/SkinPictureCheck.h"
+#include "ui/qt/KeyboardNavigator.h"
 #include "ui/qt/MainWindowRegions.h"
 #include "ui/qt/PngDrawing.h"
 #include "ui/qt/SkinText.h"
@@ -83,6 +84,8 @@ CHidMouseDlg::CHidMouseDlg(MainWindowContext context, QWidget* parent)
     m_basicPage = std::make_unique<BasicPage>(*this);
     m_advancedPage = std::make_unique<AdvancedPage>(*this, m_context.configDir / "record.ini", m_pointerApply);
     qApp->installEventFilter(this);
+    m_navigator = new KeyboardNavigator(
+        *this, [this] { return drawnControls(); }, [this] { return m_style.textColor; });
 }
 
 AssignmentDialogs& CHidMouseDlg::assignmentDialogs() {
@@ -102,6 +105,9 @@ PointerSettings& CHidMouseDlg::pointerSettings() {
 }
 
 CHidMouseDlg::~CHidMouseDlg() {
+    // The navigator describes the pages; it goes while they still exist.
+    delete m_navigator;
+    m_navigator = nullptr;
     qApp->removeEventFilter(this);
     // A link still starting is let finish before it is shut down.
     if (m_linkStarted.valid()) m_linkStarted.wait();
@@ -332,16 +338,28 @@ void CHidMouseDlg::prefetchFirstPageImages() {
 void CHidMouseDlg::prepareCanvas(const QImage* cover) {
     if (m_canvasReady) return;
     m_canvasReady = true;
+    // The canvas has the screen's pixel density: texts and the skin's
+    // double-density images are drawn at the screen's resolution, while all
+    // rectangles stay in the window's own pixels.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(m_canvasSize) * ratio).toSize();
     const bool covered = cover && !cover->isNull() && cover->width() >= m_canvasSize.width() &&
                          cover->height() >= m_canvasSize.height() && isOpaque(*cover);
     if (covered) {
-        m_canvas = QImage(m_canvasSize, QImage::Format_RGB32);
+        m_canvas = QImage(pixels, QImage::Format_RGB32);
+        m_canvas.setDevicePixelRatio(ratio);
         return;
     }
     // The canvas holds the whole current picture of the window; the screen is
     // refreshed only from it.
     m_canvas = decodeSkinImage(m_style.images.pathOf(QStringLiteral("/main.png")));
-    if (!m_canvas.isNull()) m_canvas = m_canvas.convertToFormat(QImage::Format_RGB32);
+    if (m_canvas.isNull()) return;
+    m_canvas = m_canvas.convertToFormat(QImage::Format_RGB32);
+    if (ratio != 1.0) {
+        m_canvas.setDevicePixelRatio(1.0);
+        m_canvas = m_canvas.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_canvas.setDevicePixelRatio(ratio);
+    }
 }
 
 bool CHidMouseDlg::mousePresent() const { return m_link && m_link->present(); }
@@ -466,8 +484,13 @@ void CHidMouseDlg::paintEvent(QPaintEvent* event) {
     if (m_canvas.isNull()) {
         painter.fillRect(rect(), Qt::black);
     } else {
-        for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), m_canvas, r);
+        // The canvas may hold more pixels than the window has (a scaled screen).
+        const qreal ratio = m_canvas.devicePixelRatio();
+        for (const QRect& r : event->region())
+            painter.drawImage(QRectF(r), m_canvas,
+                              QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
     }
+    if (m_navigator) m_navigator->paintFocusMark(painter);
     if (!m_shownOnce && isVisible()) {
         m_shownOnce = true;
         QTimer::singleShot(0, this, &CHidMouseDlg::firstShown);
@@ -544,6 +567,7 @@ void CHidMouseDlg::showPage(MainPage& page) {
                      m_style.textColor);
     });
     page.createControls();
+    m_navigator->refresh();
 }
 
 void CHidMouseDlg::redrawCurrentPage() {
@@ -569,6 +593,11 @@ int CHidMouseDlg::hoverIndexAt(QPoint point) const {
 }
 
 void CHidMouseDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragPending) {
+        m_dragPending = false;
+        if (event->buttons() & Qt::LeftButton)
+            if (QWindow* handle = windowHandle()) handle->startSystemMove();
+    }
     m_lastMove = event->position().toPoint();
     if (hoverIndexAt(m_lastMove) >= 0) {
         // Ask for a hover notice once the pointer rests.
@@ -621,7 +650,23 @@ void CHidMouseDlg::mousePressEvent(QMouseEvent* event) {
         return;
     }
     m_shownAsFallback = false;  // the user is using the window
-    const QPoint point = event->position().toPoint();
+    if (clickAt(event->position().toPoint())) return;
+    // Empty background: the window follows the pointer once it moves with
+    // the button still down. Asked for at the press, a window manager that
+    // sees the release first (a very short click) would keep moving the
+    // window with no button held.
+    if (isVisible() && !isMinimized()) {
+        emit windowDragRequested();
+        m_dragPending = true;
+    }
+}
+
+void CHidMouseDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_dragPending = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+bool CHidMouseDlg::clickAt(QPoint point) {
     // Global regions first. OK, Apply, Skins and Cancel let the click go on
     // to the page and to the window drag.
     if (kOk.contains(point)) onOk();
@@ -629,31 +674,26 @@ void CHidMouseDlg::mousePressEvent(QMouseEvent* event) {
     if (kSkins.contains(point)) openSkinDialog();
     if (kHide.contains(point)) {
         hideWindow();
-        return;
+        return true;
     }
     if (kClose.contains(point)) {
         exitProgram();
-        return;
+        return true;
     }
     if (kPreviousPage.contains(point)) {
         showBasicPage();
-        return;
+        return true;
     }
     if (kNextPage.contains(point)) {
         showAdvancedPage();
-        return;
+        return true;
     }
     if (kCancel.contains(point)) onCancel();
     if (kWebAddress.contains(point)) {
         openWebAddress();
-        return;
+        return true;
     }
-    if (m_page && m_page->click(point)) return;
-    // Empty background: the window follows the pointer.
-    if (isVisible() && !isMinimized()) {
-        emit windowDragRequested();
-        if (QWindow* handle = windowHandle()) handle->startSystemMove();
-    }
+    return m_page && m_page->click(point);
 }
 
 void CHidMouseDlg::onOk() {

@@ -38,6 +38,7 @@ class QSocketNotifier;
 namespace qx17 {
 
 class HeldLinkListener;
+class KeyboardNavigator;
 class NotificationArea;
 
 // Pictures of the first page decoded ahead of the window, and the skin
@@ -122,6 +123,8 @@ public:
     const Labels& labels() const { return m_labels; }
     bool mousePresent() const;
     bool redrawPending() const { return m_redrawPending; }
+    // Tab order, focus mark and accessible objects of the drawn controls.
+    KeyboardNavigator& navigator() { return *m_navigator; }
     MouseLink* mouseLink() { return m_link.get(); }
 
     // PageHost
@@ -159,6 +162,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -207,6 +211,11 @@ private:
     void watchSettingsFolder();
     // Takes note of the files as they are now: what the window itself wrote.
     void rememberFiles();
+
+    // A left click at a point of the window; false when no region took it.
+    bool clickAt(QPoint point);
+    // The window's controls for the keyboard and assistive technology, in reading order.
+    std::vector<DrawnControl> drawnControls();
 
     void onOk();
     void onApply();
@@ -259,6 +268,9 @@ private:
     int m_currentPage = 0;
     bool m_basicInitialised = false;
     bool m_redrawPending = false;
+
+    KeyboardNavigator* m_navigator = nullptr;  // a child of the window
+    bool m_dragPending = false;  // pressed on the background, not yet moved
 
     std::vector<SkinButton> m_hoverButtons;
     std::vector<bool> m_hovered;

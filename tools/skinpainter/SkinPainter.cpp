@@ -20,16 +20,14 @@ using kit::withAlpha;
 
 namespace {
 
-QImage blank(int width, int height)
+// An empty image of `width` x `height` logical pixels, `scale` device pixels
+// each: painting on it uses logical coordinates either way.
+QImage blank(int width, int height, qreal scale = 1)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(qRound(width * scale), qRound(height * scale), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;
-}
-
-QImage blankMain()
-{
-    return blank(kMainWidth, kMainHeight);
 }
 
 // Small line pictograms for the cards and the right side of the dialogs.
@@ -315,8 +313,8 @@ void pictogramAppWindow(QPainter& p, const QRectF& r, const Palette& pal)
 
 }  // namespace
 
-SkinPainter::SkinPainter(Palette palette)
-    : m_pal(std::move(palette))
+SkinPainter::SkinPainter(Palette palette, qreal scale)
+    : m_pal(std::move(palette)), m_scale(scale)
 {
     m_chrome = chrome();
 }
@@ -361,9 +359,17 @@ QImage SkinPainter::paint(std::string_view file) const
 
 // ---------------------------------------------------------------- chrome
 
+QImage SkinPainter::cut(int x, int y, int width, int height) const
+{
+    QImage image = m_chrome.copy(qRound(x * m_scale), qRound(y * m_scale), qRound(width * m_scale),
+                                 qRound(height * m_scale));
+    image.setDevicePixelRatio(m_scale);
+    return image;
+}
+
 QImage SkinPainter::chrome() const
 {
-    QImage image = blankMain();
+    QImage image = blank(kMainWidth, kMainHeight, m_scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     kit::windowBody(p, kMainWidth, kMainHeight, m_pal);
@@ -712,7 +718,7 @@ QImage SkinPainter::advancedPage() const
 QImage SkinPainter::dialog(DialogKind kind) const
 {
     using namespace dialog;
-    QImage image = blank(kDialogWidth, kDialogHeight);
+    QImage image = blank(kDialogWidth, kDialogHeight, m_scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     kit::windowBody(p, kDialogWidth, kDialogHeight, m_pal);
@@ -824,7 +830,7 @@ QImage SkinPainter::dialog(DialogKind kind) const
 
 QImage SkinPainter::textButton(bool over) const
 {
-    QImage image = blank(105, 21);
+    QImage image = blank(105, 21, m_scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF shape(0.5, 0.5, 104, 20);
@@ -852,7 +858,7 @@ QImage SkinPainter::textButton(bool over) const
 
 QImage SkinPainter::titleButton(int x, int y, char glyph, bool over) const
 {
-    QImage image = m_chrome.copy(x, y, 18, 18);
+    QImage image = cut(x, y, 18, 18);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF plate(1.5, 1.5, 15, 15);
@@ -889,7 +895,7 @@ QImage SkinPainter::titleButton(int x, int y, char glyph, bool over) const
 
 QImage SkinPainter::pageButton(int x, int y, int direction, bool over) const
 {
-    QImage image = m_chrome.copy(x, y, 40, 40);
+    QImage image = cut(x, y, 40, 40);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF plate(2.5, 2.5, 35, 35);
@@ -922,7 +928,7 @@ QImage SkinPainter::pageButton(int x, int y, int direction, bool over) const
 
 QImage SkinPainter::dropdownBox(bool over) const
 {
-    QImage image = blank(211, 21);
+    QImage image = blank(211, 21, m_scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF shape(0.5, 0.5, 210, 20);
@@ -957,7 +963,7 @@ QImage SkinPainter::bar(int width, int height, int inset, bool lit) const
 {
     // inset leaves transparent columns at both ends, so that segments drawn
     // at their full pitch show a gap between them.
-    QImage image = blank(width, height);
+    QImage image = blank(width, height, m_scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF shape(inset + 0.5, 0.5, width - 2 * inset - 1, height - 1);
@@ -980,7 +986,7 @@ QImage SkinPainter::bar(int width, int height, int inset, bool lit) const
 
 QImage SkinPainter::dpiStep(bool lit) const
 {
-    QImage image = blank(16, 16);
+    QImage image = blank(16, 16, m_scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF shape(0.5, 0.5, 15, 15);
@@ -1006,7 +1012,7 @@ QImage SkinPainter::dpiStep(bool lit) const
 
 QImage SkinPainter::tickBox(bool ticked) const
 {
-    QImage image = blank(16, 16);
+    QImage image = blank(16, 16, m_scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF shape(0.5, 0.5, 15, 15);

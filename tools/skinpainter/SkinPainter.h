@@ -20,7 +20,9 @@ namespace qx17::skin {
 // opaque, cut from the window background they sit on.
 class SkinPainter {
 public:
-    explicit SkinPainter(Palette palette);
+    // `scale` paints every image with that many device pixels per pixel
+    // (2 for the "@2x" images of high-density screens); sizes stay logical.
+    explicit SkinPainter(Palette palette, qreal scale = 1);
 
     // The image for a file name of the image list; a null image for a name
     // that is not in it.
@@ -47,9 +49,12 @@ private:
     QImage tickBox(bool ticked) const;
 
     void drawChromeButtons(QImage& image) const;
+    // A piece of the window body, at the painter's scale.
+    QImage cut(int x, int y, int width, int height) const;
     void devicePicture(class QPainter& p) const;
 
     Palette m_pal;
+    qreal m_scale = 1;
     QImage m_chrome;  // window body, title bar, header and footer without buttons
 };
 

@@ -31,6 +31,13 @@ QString fileName(std::string_view file)
     return QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size()));
 }
 
+// The name of an image's double-density form: "/main.png" -> "/main@2x.png".
+QString doubleName(std::string_view file)
+{
+    QString name = fileName(file);
+    return name.insert(name.size() - 4, QStringLiteral("@2x"));
+}
+
 bool opaque(const QImage& image)
 {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
@@ -52,21 +59,25 @@ bool writeVariant(const QString& root, const Palette& palette)
         std::fprintf(stderr, "cannot create %s\n", qPrintable(dir));
         return false;
     }
-    const SkinPainter painter(palette);
-    for (const ImageSpec& spec : kImages) {
-        const QImage image = painter.paint(spec.file);
-        if (image.width() != spec.width || image.height() != spec.height) {
-            std::fprintf(stderr, "%s painted at %dx%d, listed as %dx%d\n", std::string(spec.file).c_str(),
-                         image.width(), image.height(), spec.width, spec.height);
-            return false;
-        }
-        const QString path = dir + fileName(spec.file);
-        // Opaque images are stored without alpha: smaller, quicker to decode,
-        // and drawn by a plain copy.
-        const QImage::Format format = opaque(image) ? QImage::Format_RGB32 : QImage::Format_ARGB32;
-        if (!image.convertToFormat(format).save(path, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return false;
+    // Every image once as listed and once at twice the density, for screens
+    // scaled by more than 1 (the program picks the "@2x" file there).
+    for (const int scale : {1, 2}) {
+        const SkinPainter painter(palette, scale);
+        for (const ImageSpec& spec : kImages) {
+            const QImage image = painter.paint(spec.file);
+            if (image.width() != spec.width * scale || image.height() != spec.height * scale) {
+                std::fprintf(stderr, "%s painted at %dx%d, listed as %dx%d (x%d)\n", std::string(spec.file).c_str(),
+                             image.width(), image.height(), spec.width, spec.height, scale);
+                return false;
+            }
+            const QString path = dir + (scale == 1 ? fileName(spec.file) : doubleName(spec.file));
+            // Opaque images are stored without alpha: smaller, quicker to decode,
+            // and drawn by a plain copy.
+            const QImage::Format format = opaque(image) ? QImage::Format_RGB32 : QImage::Format_ARGB32;
+            if (!image.convertToFormat(format).save(path, "PNG")) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return false;
+            }
         }
     }
     return true;
@@ -179,6 +190,13 @@ int check(const QString& root)
             } else if (image.width() != spec.width || image.height() != spec.height) {
                 std::fprintf(stderr, "%s: %dx%d, expected %dx%d\n", qPrintable(path), image.width(), image.height(),
                              spec.width, spec.height);
+                ok = false;
+            }
+            const QString doublePath = dir + doubleName(spec.file);
+            const QImage twice(doublePath);
+            if (twice.isNull() || twice.width() != 2 * spec.width || twice.height() != 2 * spec.height) {
+                std::fprintf(stderr, "%s: missing or not %dx%d\n", qPrintable(doublePath), 2 * spec.width,
+                             2 * spec.height);
                 ok = false;
             }
         }

@@ -4,6 +4,8 @@
 // key pressed or released while it has the focus; typing elsewhere changes
 // nothing. While the modifier list is open the key fields are disabled.
 // Enter and Escape are named like every other key instead of closing the dialog.
+// Once the keys are up again the focus moves to OK, so a second Enter
+// confirms; Tab reaches the list and both fields again.
 
 #include "buttons/qt/KeyCapture.h"
 #include "ui/qt/AssignmentDialogFrame.h"
@@ -39,6 +41,7 @@ protected:
     void closeListsMissedBy(QPoint point) override;
     void clickContent(QPoint point) override;
     void wheelTurned(int delta) override;
+    std::vector<DrawnControl> keyboardControls() override;
 
 private:
     QLineEdit* makeKeyField(const Region& rect);

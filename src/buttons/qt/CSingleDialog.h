@@ -2,7 +2,10 @@
 // The single-key dialog: shows the name of the last key pressed or released
 // while it is open and returns it after OK (empty when no key was pressed).
 // Enter and Escape are named like every other key instead of closing the
-// dialog, and the Super (Windows) keys go no further than the dialog.
+// dialog, and the Super (Windows) keys go no further than the dialog. Once
+// the keys are up again the focus moves to OK, so a second Enter confirms;
+// Shift+Tab returns to the key, and any key but Tab, Enter and Space is
+// taken as the new key at once.
 
 #include "buttons/qt/KeyCapture.h"
 #include "ui/qt/AssignmentDialogFrame.h"
@@ -26,6 +29,7 @@ public:
 
 protected:
     void paintContent(CMemDC& dc) override;
+    std::vector<DrawnControl> keyboardControls() override;
 
 private:
     void keyCaptured(const QString& name);

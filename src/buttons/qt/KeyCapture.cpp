@@ -105,6 +105,7 @@ KeyCapture::~KeyCapture() {
 bool KeyCapture::eventFilter(QObject* watched, QEvent* event) {
     if (!isKeyEvent(event)) return QObject::eventFilter(watched, event);
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (m_gate && !m_gate(key)) return m_drop && m_drop(key);
     // A key event passes the window and then each widget it propagates to;
     // naming it again each time gives the same name.
     emit captured(QString::fromStdString(keyNameOfEvent(key, m_naming)));

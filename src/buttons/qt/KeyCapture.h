@@ -34,8 +34,13 @@ public:
     // `drop` decides after naming whether the event is kept from its widget.
     using DropRule = std::function<bool(const QKeyEvent&)>;
 
+    // Decides whether a key event names a key at all (every one when unset).
+    using Gate = std::function<bool(const QKeyEvent&)>;
+
     explicit KeyCapture(const KeyNaming& naming, DropRule drop = {}, QObject* parent = nullptr);
     ~KeyCapture() override;
+
+    void setGate(Gate gate) { m_gate = std::move(gate); }
 
 signals:
     // Emitted for every key press and release, before the event reaches its widget.
@@ -47,6 +52,7 @@ protected:
 private:
     const KeyNaming& m_naming;
     DropRule m_drop;
+    Gate m_gate;
 };
 
 } // namespace qx17

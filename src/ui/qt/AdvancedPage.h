@@ -25,6 +25,7 @@ public:
     bool click(QPoint point) override;
     void createControls() override;
     void destroyControls() override;
+    std::vector<DrawnControl> drawnControls(const std::function<void(QPoint)>& click) override;
 
     MacroSection& macroSection() { return m_macros; }
 

@@ -3,6 +3,7 @@
 #include "common/MessageSink.h"
 #include "ui/DialogTexts.h"
 #include "ui/qt/CMemDC.h"
+#include "ui/qt/KeyboardNavigator.h"
 #include "ui/qt/PngDrawing.h"
 
 #include <QKeyEvent>
@@ -43,6 +44,12 @@ AssignmentDialogFrame::AssignmentDialogFrame(const DialogSkin& skin, const QStri
         return;
     }
     setFixedSize(background.size());
+}
+
+AssignmentDialogFrame::~AssignmentDialogFrame() {
+    // The navigator asks for keyboardControls(); it goes before the dialog
+    // is half destroyed (the focus still moves while children are deleted).
+    delete m_navigator;
 }
 
 QPalette AssignmentDialogFrame::childPalette() {
@@ -96,15 +103,37 @@ void AssignmentDialogFrame::drawWrapped(CMemDC& dc, const Region& rect, const QS
 
 void AssignmentDialogFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    CMemDC dc(painter, rect());
-    if (!m_loaded) return;  // blank: only the click regions work
-    drawImage(dc, m_background, 0, 0);
-    drawImage(dc, m_hot[0] ? kButtonOver : kButtonNormal, kOkRect.left, kOkRect.top);
-    drawSkinText(dc, kOkRect, m_ok, TextAlign::Centre, dialogFont(), m_style.textColor);
-    drawImage(dc, m_hot[1] ? kButtonOver : kButtonNormal, kCancelRect.left, kCancelRect.top);
-    drawSkinText(dc, kCancelRect, m_cancel, TextAlign::Centre, dialogFont(), m_style.textColor);
-    paintContent(dc);
-    drawImage(dc, m_hot[2] ? kCloseOver : kCloseNormal, kCloseRect.left, kCloseRect.top);
+    {
+        CMemDC dc(painter, rect());
+        if (!m_loaded) return;  // blank: only the click regions work
+        drawImage(dc, m_background, 0, 0);
+        drawImage(dc, m_hot[0] ? kButtonOver : kButtonNormal, kOkRect.left, kOkRect.top);
+        drawSkinText(dc, kOkRect, m_ok, TextAlign::Centre, dialogFont(), m_style.textColor);
+        drawImage(dc, m_hot[1] ? kButtonOver : kButtonNormal, kCancelRect.left, kCancelRect.top);
+        drawSkinText(dc, kCancelRect, m_cancel, TextAlign::Centre, dialogFont(), m_style.textColor);
+        paintContent(dc);
+        drawImage(dc, m_hot[2] ? kCloseOver : kCloseNormal, kCloseRect.left, kCloseRect.top);
+    }
+    if (m_navigator) m_navigator->paintFocusMark(painter);
+}
+
+void AssignmentDialogFrame::enableKeyboardControls() {
+    if (m_navigator) return;
+    m_navigator = new KeyboardNavigator(
+        *this, [this] { return keyboardControls(); }, [this] { return m_style.textColor; });
+}
+
+std::vector<DrawnControl> AssignmentDialogFrame::keyboardControls() {
+    DrawnControl ok;
+    ok.rect = kOkRect;
+    ok.name = m_ok;
+    ok.defaultButton = true;
+    ok.activate = [this] { accept(); };
+    DrawnControl cancel;
+    cancel.rect = kCancelRect;
+    cancel.name = m_cancel;
+    cancel.activate = [this] { reject(); };
+    return {ok, cancel};
 }
 
 void AssignmentDialogFrame::mousePressEvent(QMouseEvent* event) {

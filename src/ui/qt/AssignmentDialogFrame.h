@@ -7,6 +7,7 @@
 // ("error", with the dialog's caption); the dialog then stays blank and only
 // OK, Cancel and close work.
 
+#include "ui/qt/DrawnControl.h"
 #include "ui/qt/Region.h"
 #include "ui/qt/SkinStyle.h"
 #include "ui/qt/SkinText.h"
@@ -20,6 +21,7 @@
 
 namespace qx17 {
 
+class KeyboardNavigator;
 class MessageSink;
 
 // What a dialog takes from the window that opens it.
@@ -44,12 +46,16 @@ public:
 
     AssignmentDialogFrame(const DialogSkin& skin, const QString& backgroundImage, std::string_view loadFailureCaption,
                           std::string_view okText, std::string_view cancelText);
+    ~AssignmentDialogFrame() override;
 
     bool backgroundLoaded() const { return m_loaded; }
     bool isHot(Element element) const { return m_hot[static_cast<std::size_t>(element)]; }
 
     // White on dark grey, in the dialog's font: edits, lists and statics.
     static QPalette childPalette();
+
+    // Null unless the dialog works its drawn controls from the keyboard.
+    KeyboardNavigator* navigator() const { return m_navigator; }
 
 protected:
     // The dialog's own drawing, after the background and before the close button.
@@ -65,6 +71,12 @@ protected:
     const QFont& dialogFont() const { return m_style.fonts.normal; }
     // Enter and Escape neither accept nor cancel (the key dialogs name them instead).
     void setSwallowEnterEscape(bool swallow) { m_swallowEnterEscape = swallow; }
+    // Tab order, focus mark and accessible objects over keyboardControls().
+    // Called before anything else watches the keys (a KeyCapture), so the
+    // capture sees each key first.
+    void enableKeyboardControls();
+    // The dialog's controls in reading order; by default OK and Cancel.
+    virtual std::vector<DrawnControl> keyboardControls();
 
     // A skin image at its natural size; a missing one is reported once per dialog.
     void drawImage(CMemDC& dc, const QString& name, int x, int y);
@@ -100,6 +112,7 @@ private:
     QTimer m_hoverTimer;
     QPoint m_lastMove;
     QSet<QString> m_reported;
+    KeyboardNavigator* m_navigator = nullptr;
 };
 
 } // namespace qx17

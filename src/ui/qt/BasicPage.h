@@ -73,6 +73,7 @@ public:
     std::vector<SkinButton> hoverButtons() const override;
     bool click(QPoint point) override;
     void destroyControls() override;
+    std::vector<DrawnControl> drawnControls(const std::function<void(QPoint)>& click) override;
 
     // The open lists (null when closed), for the window's tests.
     DropDownList* functionList() const { return m_functionList; }

@@ -11,7 +11,11 @@ CMemDC::CMemDC(QWidget& window, QImage& canvas) : m_window(&window), m_rect(canv
 CMemDC::CMemDC(QPainter& target, const QRect& rect) : m_target(&target) {
     m_rect = rect.isEmpty() ? target.window() : rect;
     if (m_rect.isEmpty()) return;
-    m_buffer = QImage(m_rect.size(), QImage::Format_ARGB32_Premultiplied);
+    // The buffer has the target's pixel density, so text and images are
+    // drawn at the screen's resolution rather than enlarged afterwards.
+    const qreal ratio = target.device() ? target.device()->devicePixelRatioF() : 1.0;
+    m_buffer = QImage((QSizeF(m_rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    m_buffer.setDevicePixelRatio(ratio);
     m_buffer.fill(Qt::black);
     m_painter.emplace(&m_buffer);
     m_painter->translate(-m_rect.topLeft());

@@ -1,6 +1,10 @@
 #include "ui/qt/DropDownList.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QStyle>
+
+#include <algorithm>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -21,9 +25,30 @@ DropDownList::DropDownList(QWidget* parent, const Region& rect, const QStringLis
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setUniformItemSizes(true);
     addItems(entries);
-    setGeometry(rect.rect());
+    setGeometry(fittedRect(rect.rect(), entries));
     show();
     raise();
+}
+
+QRect DropDownList::fittedRect(QRect rect, const QStringList& entries) const {
+    // A list whose longest entry would be cut grows to the right (to the
+    // left where the window ends), so every entry reads in full.
+    const QFontMetrics metrics(font());
+    int longest = 0;
+    for (const QString& entry : entries) longest = std::max(longest, metrics.horizontalAdvance(entry));
+    const int rows = static_cast<int>(entries.size());
+    const bool scrolls = rows * metrics.height() > rect.height() - 2 * frameWidth();
+    // The item view's own text margin, as its delegate lays the text out.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int needed = longest + margin + 2 * frameWidth() + 2 * spacing() +
+                       (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0);
+    if (needed <= rect.width()) return rect;
+    rect.setWidth(needed);
+    if (const QWidget* parent = parentWidget()) {
+        if (rect.right() >= parent->width()) rect.moveRight(parent->width() - 1);
+        if (rect.left() < 0) rect.moveLeft(0);
+    }
+    return rect;
 }
 
 int DropDownList::rowAt(QPoint point) const {
@@ -62,12 +87,23 @@ void DropDownList::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void DropDownList::chooseCurrent() {
+    if (currentRow() >= 0) emit chosen(currentRow(), currentItem()->text());
+}
+
 void DropDownList::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
-        emit chosen(currentRow(), currentItem()->text());
+        chooseCurrent();
         return;
     }
+    const int before = currentRow();
     QListWidget::keyPressEvent(event);
+    // The entry the arrows reach acts as the one under the pointer (the
+    // "DPI Switch" entry opens its sub-list).
+    if (currentRow() != before && currentRow() >= 0) {
+        m_hoveredRow = currentRow();
+        emit hovered(currentRow());
+    }
 }
 
 } // namespace qx17

@@ -21,11 +21,14 @@ public:
 
     // The entry's row under a point of the list's own coordinates, or -1.
     int rowAt(QPoint point) const;
+    // Chooses the current entry, as Enter does (nothing when there is none).
+    void chooseCurrent();
 
 signals:
     // An entry was clicked (single or double click) or chosen with the keyboard.
     void chosen(int row, const QString& text);
-    // The pointer now rests on this row (-1 when it left every entry).
+    // The pointer now rests on this row (-1 when it left every entry), or the
+    // arrow keys made it the current one.
     void hovered(int row);
 
 protected:
@@ -36,6 +39,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QRect fittedRect(QRect rect, const QStringList& entries) const;
+
     int m_hoveredRow = -2;
 };
 

@@ -5,6 +5,7 @@
 // owns the child controls it creates while shown.
 
 #include "settings/LabelStore.h"
+#include "ui/qt/DrawnControl.h"
 #include "ui/qt/SkinStyle.h"
 
 #include <QPoint>
@@ -70,6 +71,10 @@ public:
     // Closes the page's open lists that the click misses, then tests the
     // page's regions in order. True when a region took the click.
     virtual bool click(QPoint point) = 0;
+
+    // The page's controls for the keyboard and assistive technology, in
+    // reading order; `click` runs a left click at a point of the window.
+    virtual std::vector<DrawnControl> drawnControls(const std::function<void(QPoint)>& /*click*/) { return {}; }
 
     // Child controls (lists, edit fields) live only while the page is shown.
     virtual void createControls() {}

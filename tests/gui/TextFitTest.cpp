@@ -1,0 +1,97 @@
+// Texts that do not fit their place: a skinned text is set smaller or
+// shortened with an ellipsis, never cut through a glyph; a drop-down list
+// grows until its longest entry reads in full.
+
+#include "ui/UiTexts.h"
+#include "ui/qt/CMemDC.h"
+#include "ui/qt/DropDownList.h"
+#include "ui/qt/SkinFonts.h"
+#include "ui/qt/SkinText.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace qx17 {
+namespace {
+
+// Columns of `image` that hold any ink (non-black).
+std::pair<int, int> inkColumns(const QImage& image) {
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(0, 0, 0)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+TEST(TextFitTest, TooWideTextsShrinkOrEndInAnEllipsisInsideTheirRectangle) {
+    const SkinFonts russian = skinFontsFor(Language::Russian);
+    struct Case {
+        QString text;
+        QFont font;
+        int width;
+        TextAlign align;
+    };
+    const Case cases[] = {
+        // The lighting value field, the Advanced title and a label of the key column.
+        {QStringLiteral("Стандартный режим"), russian.normal, 68, TextAlign::Centre},
+        {QString::fromUtf8(uiTexts(Language::Russian).advancedSettings.data()), russian.title, 120, TextAlign::Left},
+        {QStringLiteral("Combo Key-Left Ctrl+Right Shift+Num Enter"), russian.normal, 60, TextAlign::Left},
+        {QStringLiteral("OK"), russian.normal, 100, TextAlign::Centre},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const FittedText fitted = fitSkinText(c.text, c.font, c.width);
+        const bool fits = QFontMetrics(c.font).horizontalAdvance(c.text) < c.width;
+        if (fits) EXPECT_EQ(fitted.text, c.text);
+        else EXPECT_TRUE(fitted.font.pixelSize() < c.font.pixelSize() || fitted.text.endsWith(QChar(0x2026)));
+        EXPECT_GE(fitted.font.pixelSize(), 10);
+
+        // Drawn without a clip, the fitted text stays inside the rectangle:
+        // the clip of the real drawing then cuts nothing.
+        QImage image(c.width + 80, 40, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        const Region rect{40, 5, 40 + c.width, 35};
+        {
+            QPainter painter(&image);
+            int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+            flags |= c.align == TextAlign::Left ? Qt::AlignLeft : Qt::AlignHCenter;
+            painter.setFont(fitted.font);
+            painter.setPen(Qt::white);
+            painter.drawText(rect.rect(), flags, fitted.text);
+        }
+        const auto [first, last] = inkColumns(image);
+        EXPECT_GE(first, rect.left);
+        EXPECT_LT(last, rect.right);
+    }
+}
+
+TEST(TextFitTest, AListGrowsUntilItsLongestEntryReadsInFull) {
+    QWidget window;
+    window.resize(400, 300);
+    const QFont font = skinFontsFor(Language::Russian).normal;
+    const QStringList entries{QStringLiteral("Медиаплеер"), QStringLiteral("Браузер - Избранное"),
+                              QStringLiteral("RGB Fixed On")};
+    for (const int left : {20, 330}) {
+        SCOPED_TRACE(left);
+        DropDownList list(&window, {left, 10, left + 60, 200}, entries, font, {});
+        EXPECT_GE(list.x(), 0);
+        EXPECT_LE(list.x() + list.width(), window.width());
+        const QFontMetrics metrics(list.font());
+        for (int row = 0; row < list.count(); ++row)
+            EXPECT_GE(list.contentsRect().width(), metrics.horizontalAdvance(list.item(row)->text()));
+    }
+    // A list its entries fit keeps the rectangle it was given.
+    DropDownList narrow(&window, {20, 10, 220, 200}, {QStringLiteral("1"), QStringLiteral("2")}, font, {});
+    EXPECT_EQ(narrow.geometry(), QRect(20, 10, 200, 190));
+}
+
+} // namespace
+} // namespace qx17
