@@ -79,8 +79,6 @@ TEST(RealXKeyTest, ChildUnderRealX) {
     EXPECT_EQ(dialog.keyName(), "Right Ctrl");
     sendKey(QStringLiteral("KP_7"));
     EXPECT_EQ(dialog.keyName(), "Num 7");
-    sendKey(QStringLiteral("Return"));
-    EXPECT_EQ(dialog.keyName(), "Enter");
     EXPECT_TRUE(dialog.isVisible());
 
     // Under a German layout "z" sits where the US layout has "Y": the name
@@ -94,6 +92,11 @@ TEST(RealXKeyTest, ChildUnderRealX) {
         sendKey(QStringLiteral("a"));
         EXPECT_EQ(dialog.keyName(), "A");
     }
+    // After a key the focus is on OK: Enter confirms the key named last.
+    const QString last = dialog.keyName();
+    sendKey(QStringLiteral("Return"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.keyName(), last);
     EXPECT_TRUE(messages.messages.empty());
 }
 
