@@ -160,10 +160,11 @@ TEST_F(ApplyFixture, DumpDeviceShowsEverySettingAsTheMouseStoresIt) {
     colours.resize(24, 0);
     EXPECT_EQ(j["dpiBlocks"][1], nlohmann::ordered_json(colours));
     const auto matrices = buildKeyMatrices(record);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(j["keyMatrices"][i], nlohmann::ordered_json(matrices[i])) << i;
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(j["keyMatrices"][i], nlohmann::ordered_json(matrices[i])) << i;
     EXPECT_EQ(j["macros"].size(), 12u);
-    EXPECT_EQ(j["macros"][0],
-              nlohmann::ordered_json(std::vector<int>(record.macroArea.begin(), record.macroArea.begin() + 128)));
+    EXPECT_EQ(j["macros"][0], nlohmann::ordered_json(std::vector<int>(record.macroArea.begin(),
+                                                                      record.macroArea.begin() + 128)));
 
     // config.bin was saved: flag 1, then the record as loaded.
     std::ifstream file(dir / "config.bin", std::ios::binary);
@@ -187,7 +188,8 @@ TEST_F(ApplyFixture, DamagedConfigIsKeptAsideAndTheMouseGetsTheFactorySettings) 
     const auto j = nlohmann::ordered_json::parse(run.lines.back());
     EXPECT_EQ(j["reportRateCode"], factory.reportRateCode);
     const auto matrices = buildKeyMatrices(factory);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(j["keyMatrices"][i], nlohmann::ordered_json(matrices[i])) << i;
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(j["keyMatrices"][i], nlohmann::ordered_json(matrices[i])) << i;
 
     std::ifstream file(dir / "config.bin", std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
