@@ -145,7 +145,12 @@ void MacroSection::ensureModel() {
     m_recorder = std::make_unique<MacroRecorder>(*m_editor, m_host.messages(), texts);
     m_recorder->setTitleCallback(
         [this](std::string_view title) { m_host.hostWidget()->setWindowTitle(qs(title.empty() ? kProgramName : title)); });
-    m_editor->setChangedCallback([this] { refresh(); });
+    // Every change the editor reports may have written record.ini (the
+    // first macro's loop count is written back when the list is built).
+    m_editor->setChangedCallback([this] {
+        refresh();
+        m_host.settingsFilesWritten();
+    });
 }
 
 // ---------------------------------------------------------------------------
