@@ -864,7 +864,10 @@ bool CHidMouseDlg::checkOutsideChange() {
 }
 
 void CHidMouseDlg::reloadFromFiles() {
-    loadConfigFile(m_folder.configFile(), m_settings, m_context.messages, m_context.log);
+    // Another program's record is held to the same rules as the one read at
+    // start: what the window shows and sends never breaks them.
+    if (loadConfigFile(m_folder.configFile(), m_settings, m_context.messages, m_context.log) == ConfigLoad::Loaded)
+        mendLoadedRecord(m_settings.record, m_context.messages);
     m_settings.takeSnapshot();
     SkinValues skin;
     if (const auto problem = m_labelStore.load(m_style.texts->languageSection, m_labels, skin))
