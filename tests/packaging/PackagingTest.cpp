@@ -202,7 +202,9 @@ TEST_F(DebianPackage, HoldsEveryFileUnderTheSystemFoldersOwnedByRoot) {
         EXPECT_EQ(owner, "root/root");
         EXPECT_TRUE(path == "./" || path.rfind("./usr/", 0) == 0 || path.rfind("./etc/", 0) == 0);
         EXPECT_EQ(path.rfind("./usr/local", 0), std::string::npos);
-        if (path == "./usr/bin/vortane" || path == "./usr/bin/qx17ctl") EXPECT_EQ(mode, "-rwxr-xr-x");
+        if (path == "./usr/bin/vortane" || path == "./usr/bin/qx17ctl") {
+            EXPECT_EQ(mode, "-rwxr-xr-x");
+        }
     }
 }
 
