@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <system_error>
 
-#include "common/NumberConversion.h"
+#include <sys/stat.h>
+#include <time.h>
+
 #include "macros/MacroLines.h"
+#include "macros/RecordIniScan.h"
 #include "settings/IniFile.h"
 
 namespace qx17 {
@@ -18,28 +21,56 @@ std::string itemKey(std::size_t index) {
     return "Item" + std::to_string(index);
 }
 
-// What a read into the fixed value buffer keeps of a value.
-std::string clipped(const std::string& value) {
-    return std::string{utf16Prefix(value, MacroStore::kValueLimit)};
+// The file as last seen: the same file (not replaced), with the same size
+// and times, holds the same text. File times are coarse (a few milliseconds,
+// seconds on some file systems): a file changed within that grain of the
+// read can keep its times, so only a file last changed well before it was
+// read is taken as unchanged on its stamp alone.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool settled = false;  // last changed more than kSettleTime before the stamp was taken
+
+    bool sameFile(const FileStamp& other) const {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == other.device && inode == other.inode && size == other.size &&
+               same(modified, other.modified) && same(changed, other.changed);
+    }
+};
+
+constexpr time_t kSettleTime = 2;
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& path) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    FileStamp stamp;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    const time_t last = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
+    stamp.settled = last + kSettleTime < now.tv_sec;
+    return stamp;
 }
 
-std::string readLoop(const IniFile& ini, std::string_view name) {
-    return clipped(ini.read(name, kLoopKey));
+// Whether a snapshot stamped `taken` still holds for the file stamped `now`.
+bool unchanged(const std::optional<FileStamp>& taken, const std::optional<FileStamp>& now) {
+    return taken && now && taken->settled && taken->sameFile(*now);
 }
 
-std::int32_t readCount(const IniFile& ini, std::string_view name) {
-    return leadingNumber(clipped(ini.read(name, kCountKey)));
-}
-
-std::vector<std::string> readItems(const IniFile& ini, std::string_view name) {
-    const std::int32_t count = readCount(ini, name);
-    if (count <= 0) return {};
-    // Keys beyond the ones present would all read as empty lines.
-    const std::size_t n = std::min(static_cast<std::size_t>(count), ini.keyNames(name).size());
-    std::vector<std::string> lines;
-    lines.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) lines.push_back(clipped(ini.read(name, itemKey(i))));
-    return lines;
+std::string lowerAscii(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
 }  // namespace
@@ -53,6 +84,59 @@ bool MacroStore::fileExists() const {
 
 Result<IniFile> MacroStore::load() const {
     return IniFile::load(m_path);
+}
+
+struct MacroStore::Snapshot {
+    std::optional<FileStamp> stamp;  // none: never taken for the file as it is now
+    std::optional<std::string> readProblem;
+    std::vector<std::string> sectionNames;
+    std::vector<StoredMacro> listed;  // names, loop texts and counts; no lines
+
+    const StoredMacro* find(std::string_view name) const {
+        const std::string wanted = lowerAscii(name);
+        for (const StoredMacro& macro : listed)
+            if (lowerAscii(macro.name) == wanted) return &macro;
+        return nullptr;
+    }
+    bool holds(std::string_view name) const {
+        const std::string wanted = lowerAscii(name);
+        return std::any_of(sectionNames.begin(), sectionNames.end(),
+                           [&](const std::string& section) { return lowerAscii(section) == wanted; });
+    }
+};
+
+namespace {
+
+// One reading of the file: its stamp (taken before the read, so a change
+// during it only costs another read later) and its sections.
+struct FileScan {
+    std::optional<FileStamp> stamp;
+    Result<RecordIniScan> scan;
+};
+
+FileScan scanFile(const std::filesystem::path& path) {
+    FileScan result{stampOf(path), RecordIniScan(std::string())};
+    auto text = IniFile::loadText(path);
+    if (!text)
+        result.scan = text.error();
+    else
+        result.scan = RecordIniScan(std::move(*text));
+    return result;
+}
+
+}  // namespace
+
+void MacroStore::forget() const {
+    m_snapshot.reset();
+    m_linesOf.reset();
+    m_lines.clear();
+    m_lines.shrink_to_fit();
+}
+
+std::shared_ptr<const MacroStore::Snapshot> MacroStore::snapshot() const {
+    if (m_snapshot && unchanged(m_snapshot->stamp, stampOf(m_path))) return m_snapshot;
+    readAllMacros(0);
+    return m_snapshot;
 }
 
 std::vector<std::string> MacroStore::walkSectionList(const std::vector<std::string>& sectionNames) {
@@ -91,9 +175,9 @@ std::optional<MacroStore::ListingStop> MacroStore::listingStop(const std::vector
 std::vector<std::string> MacroStore::problems() const {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(m_path, ec))) return {};
-    auto ini = load();
-    if (!ini) return {ini.error().message + ": no macros are read from it."};
-    const auto stop = listingStop(ini->sectionNames());
+    const auto snap = snapshot();
+    if (snap->readProblem) return {*snap->readProblem + ": no macros are read from it."};
+    const auto stop = listingStop(snap->sectionNames);
     if (!stop) return {};
     const std::string shown = stop->section.empty() ? "[] (a section without a name)"
                                                     : "[" + std::string{utf16Prefix(stop->section, 40)} +
@@ -107,39 +191,74 @@ std::vector<std::string> MacroStore::problems() const {
 
 std::vector<std::string> MacroStore::listMacros() const {
     if (!fileExists()) return {};
-    auto ini = load();
-    if (!ini) return {};
-    return walkSectionList(ini->sectionNames());
+    const auto snap = snapshot();
+    std::vector<std::string> names;
+    names.reserve(snap->listed.size());
+    for (const StoredMacro& macro : snap->listed) names.push_back(macro.name);
+    return names;
 }
 
 std::string MacroStore::readLoopText(std::string_view name) const {
-    auto ini = load();
-    return ini ? readLoop(*ini, name) : std::string{};
+    const auto snap = snapshot();
+    if (const StoredMacro* macro = snap->find(name)) return macro->loopText;
+    if (!snap->holds(name)) return {};
+    // A section that is not listed: read for itself.
+    const FileScan file = scanFile(m_path);
+    const auto macro = file.scan ? file.scan->macro(name, false, kValueLimit) : std::nullopt;
+    return macro ? macro->loopText : std::string{};
 }
 
 std::int32_t MacroStore::readItemCount(std::string_view name) const {
-    auto ini = load();
-    return ini ? readCount(*ini, name) : 0;
+    const auto snap = snapshot();
+    if (const StoredMacro* macro = snap->find(name)) return macro->itemCount;
+    if (!snap->holds(name)) return 0;
+    const FileScan file = scanFile(m_path);
+    const auto macro = file.scan ? file.scan->macro(name, false, kValueLimit) : std::nullopt;
+    return macro ? macro->itemCount : 0;
 }
 
 std::vector<std::string> MacroStore::readLines(std::string_view name) const {
-    auto ini = load();
-    return ini ? readItems(*ini, name) : std::vector<std::string>{};
+    const auto snap = snapshot();  // reads the file only when it changed
+    if (m_linesOf && lowerAscii(*m_linesOf) == lowerAscii(name)) return m_lines;
+    if (!snap->holds(name)) return {};
+    const FileScan file = scanFile(m_path);
+    auto macro = file.scan ? file.scan->macro(name, true, kValueLimit) : std::nullopt;
+    if (!macro) return {};
+    // Kept while the file stays as the snapshot saw it.
+    if (unchanged(snap->stamp, file.stamp)) {
+        m_linesOf = std::string(name);
+        m_lines = macro->lines;
+    }
+    return std::move(macro->lines);
 }
 
-std::optional<std::vector<StoredMacro>> MacroStore::readAllMacros() const {
-    if (!fileExists()) return std::nullopt;
-    auto ini = load();
-    if (!ini) return std::nullopt;
-    std::vector<StoredMacro> macros;
-    for (std::string& name : walkSectionList(ini->sectionNames())) {
-        StoredMacro macro;
-        macro.loopText = readLoop(*ini, name);
-        macro.itemCount = readCount(*ini, name);
-        macro.lines = readItems(*ini, name);
-        macro.name = std::move(name);
-        macros.push_back(std::move(macro));
+std::optional<std::vector<StoredMacro>> MacroStore::readAllMacros(std::size_t withLines) const {
+    forget();
+    auto snap = std::make_shared<Snapshot>();
+    std::optional<std::vector<StoredMacro>> macros;
+    FileScan file = scanFile(m_path);
+    snap->stamp = file.stamp;
+    if (!file.scan) {
+        snap->readProblem = file.scan.error().message;
+    } else {
+        snap->sectionNames = file.scan->sectionNames();
+        macros.emplace();
+        std::size_t k = 0;
+        for (std::string& name : walkSectionList(snap->sectionNames)) {
+            auto read = file.scan->macro(name, k++ < withLines, kValueLimit);
+            StoredMacro macro;
+            macro.name = std::move(name);
+            if (read) {
+                macro.loopText = std::move(read->loopText);
+                macro.itemCount = read->itemCount;
+                macro.lines = std::move(read->lines);
+            }
+            snap->listed.push_back({macro.name, macro.loopText, macro.itemCount, {}});
+            macros->push_back(std::move(macro));
+        }
     }
+    m_snapshot = std::move(snap);
+    if (!fileExists()) return std::nullopt;
     return macros;
 }
 
@@ -151,15 +270,22 @@ Result<void> MacroStore::saveMacro(std::string_view name, std::string_view loopT
     ini->write(name, kLoopKey, loopText);
     ini->write(name, kCountKey, std::to_string(lines.size()));
     for (std::size_t i = 0; i < lines.size(); ++i) ini->write(name, itemKey(i), lines[i]);
+    forget();
     return ini->saveAs(m_path);
 }
 
 Result<void> MacroStore::writeLoopCount(std::string_view name, std::int32_t value) {
+    const std::string text = std::to_string(value);
+    // The loop count the file holds already (the page checks it on every
+    // showing): nothing to read or rewrite. A value cut to the buffer cannot
+    // equal a number this short unless it is that number.
+    if (m_snapshot && unchanged(m_snapshot->stamp, stampOf(m_path)))
+        if (const StoredMacro* macro = m_snapshot->find(name); macro && macro->loopText == text) return {};
     auto ini = load();
     if (!ini) return ini.error();
-    const std::string text = std::to_string(value);
     if (ini->value(name, kLoopKey) == text) return {};  // nothing to rewrite
     ini->write(name, kLoopKey, text);
+    forget();
     return ini->saveAs(m_path);
 }
 
@@ -167,6 +293,7 @@ Result<void> MacroStore::deleteMacro(std::string_view name) {
     auto ini = load();
     if (!ini) return ini.error();
     if (!ini->removeSection(name)) return {};
+    forget();
     return ini->saveAs(m_path);
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // The macros kept by name in record.ini: one section per macro, in the order
 // of the sections, with "MacroLoopTimes", "ItemCount" and Item0, Item1, ...
-// The file is the state: every call reads it again and every change is written
-// at once (atomically), nothing is cached.
+// The file is the state: every change is written at once (atomically), and
+// what a read takes from it is kept only as long as the file stays the same
+// file with the same size and times, so a page shown again does not read a
+// large file again. A read walks the file once; only the listed macros' names
+// and loop counts are kept, and the lines of the macro read last.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,8 +59,9 @@ public:
     std::vector<std::string> readLines(std::string_view name) const;
 
     // Every listed macro with its keys, from one reading of the file;
-    // nullopt when the file does not exist.
-    std::optional<std::vector<StoredMacro>> readAllMacros() const;
+    // nullopt when the file does not exist. Only the first `withLines`
+    // macros carry their lines (the image slots need no more).
+    std::optional<std::vector<StoredMacro>> readAllMacros(std::size_t withLines = SIZE_MAX) const;
 
     // Removes the section and writes it again, which puts it at the end of the file.
     Result<void> saveMacro(std::string_view name, std::string_view loopText,
@@ -86,9 +91,18 @@ public:
     static std::vector<std::string> walkSectionList(const std::vector<std::string>& sectionNames);
 
 private:
+    struct Snapshot;
+
     Result<IniFile> load() const;
+    // What the file holds now: taken again when the file changed.
+    std::shared_ptr<const Snapshot> snapshot() const;
+    void forget() const;
 
     std::filesystem::path m_path;
+    mutable std::shared_ptr<const Snapshot> m_snapshot;
+    // The lines of the macro read last, while the snapshot holds.
+    mutable std::optional<std::string> m_linesOf;
+    mutable std::vector<std::string> m_lines;
 };
 
 }  // namespace qx17

@@ -439,6 +439,34 @@ Result<IniFile> IniFile::load(const std::filesystem::path& path, IniEncoding leg
     return file;
 }
 
+Result<std::string> IniFile::loadText(const std::filesystem::path& path, IniEncoding legacyDefault) {
+    auto bytes = readWholeFile(path);
+    if (!bytes) {
+        if (bytes.error().code == ErrorCode::NotFound) return std::string();
+        return bytes.error();
+    }
+    std::string fileBytes(bytes->begin(), bytes->end());
+    bytes->clear();
+    bytes->shrink_to_fit();
+    // A UTF-8 file is its own text; only the byte-order mark goes.
+    const std::string_view view(fileBytes);
+    if (!view.starts_with(kUtf16LeBom)) {
+        const bool bom = view.starts_with(kUtf8Bom);
+        if (bom || isValidUtf8(view)) {
+            if (bom) fileBytes.erase(0, kUtf8Bom.size());
+            return fileBytes;
+        }
+    }
+    // Any other encoding is decoded line by line as the document does it.
+    const IniFile file = parse(fileBytes, legacyDefault);
+    std::string text;
+    for (const Line& line : file.m_impl->lines) {
+        text += line.text;
+        text += '\n';
+    }
+    return text;
+}
+
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
     return m_impl->lookup(section, key);
 }
