@@ -112,6 +112,34 @@ if [ "$failed" -gt 0 ]; then
   exit 1
 fi
 
+# Memory with every page opened once: the window shown, the Advanced page,
+# back to the Basic page (clicks on the page arrows, as a user would), then
+# the peak resident memory. Median of three runs.
+if command -v xdotool >/dev/null; then
+  pages_rss=()
+  for _ in 1 2 3; do
+    runtime=$(mktemp -d "$work/run.XXXXXX"); chmod 700 "$runtime"
+    start_x
+    XDG_RUNTIME_DIR=$runtime "${session_bus[@]}" "$bin" --simulate --config-dir "$work/config" >/dev/null 2>&1 &
+    pid=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name 'VORTANE QX17' 2>/dev/null | head -1 || true)
+    target=$(pgrep -n -x vortane -P "$pid" 2>/dev/null || echo "$pid")
+    if [ -n "$window" ]; then
+      sleep 1
+      xdotool mousemove --window "$window" 80 74 click 1; sleep 1   # next page: Advanced
+      xdotool mousemove --window "$window" 34 74 click 1; sleep 1   # previous page: Basic
+      pages_rss+=("$(awk '/^VmHWM:/ {print $2}' "/proc/$target/status" 2>/dev/null || echo 0)")
+    fi
+    kill "$target" "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    stop_x
+  done
+  if [ ${#pages_rss[@]} -gt 0 ]; then
+    printf 'peak resident memory with every page opened once: %d kB (median of %d; goal: at most 35 MB)\n' \
+      "$(median "${pages_rss[@]}")" "${#pages_rss[@]}"
+  fi
+fi
+
 # Idle: once started, the program must sleep until something happens (no
 # periodic timers or polling). Count its system calls over five quiet seconds.
 if command -v strace >/dev/null; then
@@ -125,7 +153,7 @@ if command -v strace >/dev/null; then
   calls=$(awk '$NF == "total" {print $4}' <<<"$trace")
   # strace prints no table at all when nothing was called.
   if [ -z "$calls" ] && grep -q attached <<<"$trace"; then calls=0; fi
-  kill "$pid" 2>/dev/null || true
+  kill "$target" "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   stop_x
   printf 'system calls while idle for 5 s: %s\n' "${calls:-unknown (strace could not attach)}"
