@@ -48,6 +48,10 @@ long peakRssKb(pid_t pid) {
     return kb;
 }
 
+// A window can be gone by the time it is asked about (a short-lived helper
+// window of the toolkit): the request fails and the window is passed over.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 void endProgram(pid_t pid) {
     kill(pid, SIGTERM);
     for (int i = 0; i < 200; ++i) {  // two seconds, then for good
@@ -83,6 +87,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "first_frame_watch: no X server\n");
         return 1;
     }
+    XSetErrorHandler(ignoreXErrors);
     int damageEvent = 0;
     int damageError = 0;
     if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
@@ -132,6 +137,12 @@ int main(int argc, char** argv) {
             mapped = nowUs();
             area = {static_cast<short>(attributes.x), static_cast<short>(attributes.y),
                     static_cast<unsigned short>(attributes.width), static_cast<unsigned short>(attributes.height)};
+        } else if ((event.type == UnmapNotify && window && event.xunmap.window == window) ||
+                   (event.type == DestroyNotify && window && event.xdestroywindow.window == window)) {
+            // Gone before it was drawn: the next window mapped counts.
+            window = 0;
+            XDestroyRegion(drawn);
+            drawn = XCreateRegion();
         } else if (event.type == ConfigureNotify && window && event.xconfigure.window == window) {
             area = {static_cast<short>(event.xconfigure.x), static_cast<short>(event.xconfigure.y),
                     static_cast<unsigned short>(event.xconfigure.width),
