@@ -1,7 +1,9 @@
 // Reading a large record.ini: the macro list and the twelve images a rebuild
-// builds from it. Both must grow linearly with the file; a 2 MB file (about
-// 120,000 lines) should list and build in well under a second. Two shapes: a
-// few macros with very many lines, and very many small sections.
+// builds from it, in MB/s of file (goal: at least 10 MB/s at every size).
+// Shapes: a few macros with very many lines, very many small sections, and
+// one 150,000-line macro followed by 3,000 small ones (about 2.9 MB). Then
+// the Advanced page shown again over such a file: the macro editor rebuilt
+// from a store that has read the file before.
 
 #include <benchmark/benchmark.h>
 
@@ -11,26 +13,48 @@
 #include <string>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
+#include "common/MessageSink.h"
+#include "macros/MacroEditor.h"
 #include "macros/MacroImageBuilder.h"
 #include "macros/MacroStore.h"
 #include "settings/SettingsRecord.h"
+#include "ui/UiTexts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Macros of `linesPerMacro` lines each until the text reaches `bytes`.
-std::string recordIni(std::size_t bytes, std::size_t linesPerMacro) {
-    std::string text;
-    for (int macro = 0; text.size() < bytes; ++macro) {
-        text += "[Macro" + std::to_string(macro) +
-                "]\r\nMacroLoopTimes=1\r\nItemCount=" + std::to_string(linesPerMacro) + "\r\n";
-        for (std::size_t i = 0; i < linesPerMacro; ++i) {
-            const char* line = i % 3 == 0 ? "A   Dn" : i % 3 == 1 ? "50 ms" : "A   Up";
-            text += "Item" + std::to_string(i) + "=" + line + "\r\n";
-        }
+std::string section(int macro, std::size_t lines) {
+    std::string text = "[Macro" + std::to_string(macro) + "]\r\nMacroLoopTimes=1\r\nItemCount=" +
+                       std::to_string(lines) + "\r\n";
+    for (std::size_t i = 0; i < lines; ++i) {
+        const char* line = i % 3 == 0 ? "A   Dn" : i % 3 == 1 ? "50 ms" : "A   Up";
+        text += "Item" + std::to_string(i) + "=" + line + "\r\n";
     }
     return text;
+}
+
+// Macros of `linesPerMacro` lines each until the text reaches `bytes`; with
+// linesPerMacro 0, one macro of 150,000 lines and 3,000 of three lines.
+std::string recordIni(std::size_t bytes, std::size_t linesPerMacro) {
+    std::string text;
+    if (linesPerMacro == 0) {
+        text = section(0, 150000);
+        for (int macro = 1; macro <= 3000; ++macro) text += section(macro, 3);
+        return text;
+    }
+    for (int macro = 0; text.size() < bytes; ++macro) text += section(macro, linesPerMacro);
+    return text;
+}
+
+void reportRate(benchmark::State& state, std::size_t fileSize) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileSize));
+    state.counters["file_kB"] = static_cast<double>(fileSize) / 1024.0;
+    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations() * fileSize) / 1e6,
+                                                benchmark::Counter::kIsRate);
 }
 
 class RecordIniFile {
@@ -60,8 +84,7 @@ void BM_ListAndRebuild(benchmark::State& state) {
         benchmark::DoNotOptimize(store.listMacros());
         benchmark::DoNotOptimize(qx17::MacroImageBuilder::rebuildAll(store, record));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
-    state.counters["file_kB"] = static_cast<double>(file.size()) / 1024.0;
+    reportRate(state, file.size());
 }
 
 // Few long macros (the shape that took 96 s for 1.7 MB) ...
@@ -72,6 +95,25 @@ BENCHMARK(BM_ListAndRebuild)
     ->Unit(benchmark::kMillisecond);
 // ... and very many short sections.
 BENCHMARK(BM_ListAndRebuild)->Args({256 << 10, 1})->Args({2 << 20, 1})->Args({8 << 20, 1})->Unit(benchmark::kMillisecond);
+// ... and one huge macro before thousands of small ones.
+BENCHMARK(BM_ListAndRebuild)->Args({0, 0})->Unit(benchmark::kMillisecond);
+
+// The Advanced page shown again: its editor is built anew from the store the
+// page keeps, over a file that has not changed since it was last read.
+void BM_AdvancedPageShownAgain(benchmark::State& state) {
+    const RecordIniFile file(0, 0);
+    // Only a file that has been left alone for a moment is trusted unchanged
+    // on its size and times.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    qx17::MacroStore store(file.path());
+    qx17::SettingsRecord record = qx17::zeroRecord();
+    qx17::StderrMessageSink messages;
+    qx17::MacroEditor editor(store, record, messages, qx17::uiTexts(qx17::Language::English));
+    editor.build();
+    for (auto _ : state) editor.build();
+    state.counters["file_kB"] = static_cast<double>(file.size()) / 1024.0;
+}
+BENCHMARK(BM_AdvancedPageShownAgain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -58,6 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(report.slotsBuilt == std::min(macros->size(), kMacroSlots));
     FUZZ_CHECK(report.macrosWithoutSlot.size() == macros->size() - report.slotsBuilt);
     FUZZ_CHECK(store.listMacros().size() == macros->size());
+    // The one-pass reading decodes the file as the INI document does.
+    if (const auto ini = store.load()) {
+        const auto every = store.readEverySection();
+        const std::vector<std::string> names = ini->sectionNames();
+        FUZZ_CHECK(every.ok() && every->size() == names.size());
+        for (std::size_t i = 0; every.ok() && i < every->size(); ++i) FUZZ_CHECK((*every)[i].name == names[i]);
+    }
 
     // Nothing outside the macro area, nor in the slots no macro got.
     const std::size_t areaStart = offsetof(SettingsRecord, macroArea);

@@ -7,3 +7,8 @@ for b in "$build"/bin/*_bench; do
   echo "== $(basename "$b")"
   "$b"
 done
+# The whole apply process against the sum of its pauses.
+if [ -x "$build/bin/qx17ctl" ]; then
+  echo "== bench-apply"
+  "$(dirname "$0")/bench-apply.sh" "$build"
+fi

@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libfontconfig-dev
   libhidapi-dev libudev-dev
   umockdev libumockdev-dev
-  libglib2.0-dev libx11-dev libxi-dev
+  libglib2.0-dev libx11-dev libxi-dev libxdamage-dev
   gsettings-desktop-schemas libglib2.0-bin x11-xserver-utils libkf5config-bin dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev

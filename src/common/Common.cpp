@@ -59,24 +59,46 @@ DebugLog& nullDebugLog() {
     return log;
 }
 
+namespace {
+
+timespec plusNs(timespec t, long long ns) {
+    ns += t.tv_nsec;
+    t.tv_sec += static_cast<time_t>(ns / 1000000000LL);
+    t.tv_nsec = static_cast<long>(ns % 1000000000LL);
+    return t;
+}
+
+bool before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The last stretch of a pause is waited out awake: a sleeping thread wakes
+// tens of microseconds after its deadline, and over the ~100 pauses of a
+// download that alone would add milliseconds.
+constexpr long long kAwakeNs = 100000;
+
+} // namespace
+
 void RealSleeper::sleepMs(int milliseconds) {
     if (milliseconds <= 0) return;
-    // The protocol pauses ~100 times per download, so per-call overshoot
-    // adds up. Sleep until an absolute deadline on the monotonic clock (an
-    // interrupted sleep resumes towards the same deadline) with the thread's
-    // timer slack reduced from its 50 us default.
+    // Every pause lasts at least its full length from the moment it starts:
+    // it paces the mouse, so a late wake-up is never made up by cutting a
+    // later pause short. What is avoided is the waiting beyond it: the
+    // thread sleeps to an absolute deadline on the monotonic clock (an
+    // interrupted sleep resumes towards the same deadline) with its timer
+    // slack reduced from the 50 us default, short of the deadline, and
+    // watches the clock for the rest.
     thread_local const bool slackReduced = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
     (void)slackReduced;
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += milliseconds / 1000;
-    deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
-    if (deadline.tv_nsec >= 1000000000L) {
-        deadline.tv_nsec -= 1000000000L;
-        ++deadline.tv_sec;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const timespec deadline = plusNs(now, static_cast<long long>(milliseconds) * 1000000LL);
+    const timespec wake = plusNs(now, static_cast<long long>(milliseconds) * 1000000LL - kAwakeNs);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
     }
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-    }
+    do {
+        clock_gettime(CLOCK_MONOTONIC, &now);
+    } while (before(now, deadline));
 }
 
 } // namespace qx17

@@ -75,7 +75,7 @@ std::size_t MacroImageBuilder::buildImage(std::string_view loopText, std::int32_
 
 MacroRebuildReport MacroImageBuilder::rebuildAll(const MacroStore& store, SettingsRecord& record) {
     MacroRebuildReport report;
-    const auto macros = store.readAllMacros();
+    const auto macros = store.readAllMacros(kMacroSlots);
     if (!macros) return report;
     report.fileFound = true;
     for (std::size_t k = 0; k < macros->size(); ++k) {

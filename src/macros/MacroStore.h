@@ -1,8 +1,12 @@
 #pragma once
 // The macros kept by name in record.ini: one section per macro, in the order
 // of the sections, with "MacroLoopTimes", "ItemCount" and Item0, Item1, ...
-// The file is the state: every call reads it again and every change is written
-// at once (atomically), nothing is cached.
+// The file is the state: every change is written at once (atomically), and
+// what a read takes from it is kept only as long as the file stays the same
+// file with the same size and times (and, for a file in a legacy code page,
+// the interface language stays the same), so a page shown again does not
+// read a large file again. A read walks the file once; only the listed
+// macros' names and loop counts are kept, and the lines of the macro read last.
 //
 // Like str.ini the file may be in UTF-8, UTF-16 or the legacy code page of
 // the interface language (GBK for "CHS", Big5 for "CHT", Windows-1251 for
@@ -11,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,8 +77,9 @@ public:
     std::vector<std::string> readLines(std::string_view name) const;
 
     // Every listed macro with its keys, from one reading of the file;
-    // nullopt when the file does not exist.
-    std::optional<std::vector<StoredMacro>> readAllMacros() const;
+    // nullopt when the file does not exist. Only the first `withLines`
+    // macros carry their lines (the image slots need no more).
+    std::optional<std::vector<StoredMacro>> readAllMacros(std::size_t withLines = SIZE_MAX) const;
     // Every section of the file with its keys, in file order, also those the
     // list does not reach (and a section without a name). Empty when the
     // file does not exist; an error when it cannot be read.
@@ -110,8 +116,18 @@ public:
     static std::vector<std::string> walkSectionList(const std::vector<std::string>& sectionNames);
 
 private:
+    struct Snapshot;
+
+    // What the file holds now: taken again when the file changed.
+    std::shared_ptr<const Snapshot> snapshot() const;
+    void forget() const;
+
     std::filesystem::path m_path;
     std::optional<IniEncoding> m_legacyCodePage;  // none: follow str.ini
+    mutable std::shared_ptr<const Snapshot> m_snapshot;
+    // The lines of the macro read last, while the snapshot holds.
+    mutable std::optional<std::string> m_linesOf;
+    mutable std::vector<std::string> m_lines;
 };
 
 }  // namespace qx17

@@ -486,6 +486,40 @@ Result<IniFile> IniFile::load(const std::filesystem::path& path, IniEncoding leg
     return file;
 }
 
+Result<std::string> IniFile::loadText(const std::filesystem::path& path, IniEncoding legacyDefault,
+                                      IniEncoding* encoding) {
+    if (encoding) *encoding = IniEncoding::Utf8;
+    auto bytes = readWholeFile(path);
+    if (!bytes) {
+        if (bytes.error().code == ErrorCode::NotFound) return std::string();
+        return bytes.error();
+    }
+    std::string fileBytes(bytes->begin(), bytes->end());
+    bytes->clear();
+    bytes->shrink_to_fit();
+    // A UTF-8 file is its own text; only the byte-order mark goes. A zero
+    // byte may be UTF-16 without a mark (valid UTF-8 as it is): that, like
+    // every other encoding, is left to the document's own detection.
+    const std::string_view view(fileBytes);
+    if (!view.starts_with(kUtf16LeBom) && !view.starts_with(kUtf16BeBom) &&
+        view.find('\0') == std::string_view::npos) {
+        const bool bom = view.starts_with(kUtf8Bom);
+        if (bom || isValidUtf8(view)) {
+            if (bom) fileBytes.erase(0, kUtf8Bom.size());
+            return fileBytes;
+        }
+    }
+    // Any other encoding is decoded line by line as the document does it.
+    const IniFile file = parse(fileBytes, legacyDefault);
+    if (encoding) *encoding = file.encoding();
+    std::string text;
+    for (const Line& line : file.m_impl->lines) {
+        text += line.text;
+        text += '\n';
+    }
+    return text;
+}
+
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const {
     return m_impl->lookup(section, key);
 }

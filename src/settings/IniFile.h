@@ -46,6 +46,13 @@ public:
                                 IniEncoding legacyDefault = IniEncoding::Windows1252);
     // Parses text already in memory (used by tests and fuzzing).
     static IniFile parse(const std::string& fileBytes, IniEncoding legacyDefault = IniEncoding::Windows1252);
+    // The file's text in UTF-8, decoded as load() decodes it, without
+    // building the document: for readers that walk a large file once. Lines
+    // end in "\n" or "\r\n"; a missing file gives an empty text. `encoding`,
+    // when given, receives the encoding the file was found in.
+    static Result<std::string> loadText(const std::filesystem::path& path,
+                                        IniEncoding legacyDefault = IniEncoding::Windows1252,
+                                        IniEncoding* encoding = nullptr);
 
     // The value, or nullopt when the section or key is missing.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;

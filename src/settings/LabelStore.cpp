@@ -1,5 +1,8 @@
 #include "settings/LabelStore.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace qx17 {
 
 std::string readLanguageCode(const IniFile& ini) { return ini.read(kSkinsSection, "Lan"); }
@@ -54,7 +57,12 @@ std::optional<Error> LabelStore::load(std::string_view languageSection, Labels& 
 Result<void> LabelStore::saveLabels(std::string_view languageSection, const Labels& labels) const {
     auto ini = IniFile::load(m_file);
     if (!ini) return ini.error();  // never overwrite a file we could not read
+    const std::string before = ini->serialize();
     writeLabels(*ini, languageSection, labels);
+    // Labels the file holds already (every OK and Apply saves them) leave it
+    // alone: rewriting the same bytes costs a flush to disk for nothing.
+    std::error_code ec;
+    if (ini->serialize() == before && std::filesystem::is_regular_file(m_file, ec)) return {};
     return ini->save();
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 namespace qx17 {
@@ -133,6 +135,34 @@ TEST(LabelStore, EveryEncodingReadsBackAndKeepsItsFormOnRewrite) {
         store.load(section, labels, skin);
         EXPECT_EQ(labels, changed) << section;
     }
+}
+
+// Every OK and Apply saves the labels; labels the file holds already leave
+// it as it is (not replaced), a changed one replaces it.
+TEST(LabelStore, SavingTheLabelsItHoldsLeavesTheFileAlone) {
+    test::TempDir dir;
+    const LabelStore store(dir / "str.ini");
+    ASSERT_TRUE(writeFileAtomically(store.file(), std::string("[Skins]\r\nLan=EN\r\n")));
+    ASSERT_TRUE(store.saveLabels("Setting-EN", numberedLabels("e")));
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(store.file().c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const ino_t written = inode();
+    const std::string text = fileText(store.file());
+
+    ASSERT_TRUE(store.saveLabels("Setting-EN", numberedLabels("e")));
+    EXPECT_EQ(inode(), written);
+    EXPECT_EQ(fileText(store.file()), text);
+
+    Labels changed = numberedLabels("e");
+    changed[3] = "Changed";
+    ASSERT_TRUE(store.saveLabels("Setting-EN", changed));
+    EXPECT_NE(inode(), written);
+    Labels labels;
+    SkinValues skin;
+    store.load("Setting-EN", labels, skin);
+    EXPECT_EQ(labels, changed);
 }
 
 } // namespace

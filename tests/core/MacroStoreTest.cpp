@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "common/NumberConversion.h"
+#include "macros/MacroLines.h"
 #include "macros/MacroStore.h"
+#include "settings/IniFile.h"
 #include "settings/TextEncoding.h"
 #include "support/RecordIni.h"
 #include "support/TempDir.h"
@@ -287,6 +294,122 @@ TEST_F(MacroStoreTest, ListingFollowsTheFileAndItsWalk) {
     for (int i = 0; i < 12; ++i) text += macroSection(std::string(20, 'm') + char('A' + i), "1", {});
     writeTextFile(m_store.path(), text);
     EXPECT_EQ(m_store.listMacros().size(), 11u);
+}
+
+// The store reads record.ini in one pass of its own; on files that bend the
+// format it must read exactly what the INI document reads.
+TEST_F(MacroStoreTest, ReadsWhatTheIniDocumentReads) {
+    const auto utf16 = [](std::u16string_view text, bool bigEndian = false, bool mark = true) {
+        std::string bytes;
+        for (char16_t c : mark ? u"\uFEFF" + std::u16string(text) : std::u16string(text)) {
+            const char low = static_cast<char>(c & 0xFF);
+            const char high = static_cast<char>(c >> 8);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        return bytes;
+    };
+    const std::vector<std::pair<const char*, std::string>> files{
+        {"duplicates in any letter case, quotes, blanks, comments",
+         "[Jump]\r\n macrolooptimes = 3 \r\nITEMCOUNT=5\r\nitem0= A   Dn\r\nItem1=\"50 ms\"\r\nItem1=dup\r\n"
+         "; Item2=comment\r\nItem3='A   Up'\r\nItem4=\"unbalanced\r\n[jump]\r\nItem2=later section\r\n[Next]\r\n"
+         "MacroLoopTimes=\"\"\r\nItemCount=1\r\nItem0=\r\n"},
+        {"odd lines and key names",
+         "[a]=b\n[Open\nItemCount=2\nItem0=x\n  [ Spaced ] tail\nItemCount=4\nItem01=no\nItem00=no\nItem2=yes\n"
+         "=novalue\nItem0\nItem3 = \t spaced \t\n"},
+        {"byte-order mark, no final line end", "\xEF\xBB\xBF[Bom]\nItemCount=1\nItem0=A   Dn"},
+        {"count beyond the keys, huge index",
+         "[Huge]\nItemCount=99\nItem5=five\nItem99999999999999999999=x\nOther=1\nother=2\n[Empty]\n"},
+        {"UTF-16LE", utf16(u"[\u0416\u043C]\r\nItemCount=2\r\nItem0=\u0416   Dn\r\nItem1=50 ms\r\n")},
+        {"UTF-16LE without a mark", utf16(u"[\u8DF3]\r\nItemCount=2\r\nItem0=A   Dn\r\nItem1=50 ms\r\n", false, false)},
+        {"UTF-16BE", utf16(u"[\u0416\u043C]\r\nItemCount=1\r\nItem0=\u0416   Dn\r\n", true)},
+        {"UTF-16BE without a mark", utf16(u"[Jump]\r\nItemCount=1\r\nItem0=A   Dn\r\n", true, false)},
+        {"legacy code page", "[R\xE0]\nItemCount=1\nItem0=\xE0   Dn\nItem1=x\n"},
+        {"long value", "[Long]\nMacroLoopTimes=" + std::string(1100, '7') + "\nItemCount=1\nItem0=" +
+                           std::string(1500, 'x') + "\n"},
+        {"no sections", "ItemCount=1\nItem0=A   Dn\n"},
+    };
+    for (const auto& [what, bytes] : files) {
+        SCOPED_TRACE(what);
+        writeTextFile(m_store.path(), bytes);
+        const auto ini = IniFile::load(m_store.path());
+        ASSERT_TRUE(ini);
+        const auto clipped = [](const std::string& v) {
+            return std::string{utf16Prefix(v, MacroStore::kValueLimit)};
+        };
+        EXPECT_EQ(m_store.listMacros(), MacroStore::walkSectionList(ini->sectionNames()));
+        const auto all = m_store.readAllMacros();
+        ASSERT_TRUE(all);
+        EXPECT_EQ(all->size(), m_store.listMacros().size());
+        for (const std::string& name : ini->sectionNames()) {
+            SCOPED_TRACE(name);
+            const std::string loop = clipped(ini->read(name, "MacroLoopTimes"));
+            const std::int32_t count = leadingNumber(clipped(ini->read(name, "ItemCount")));
+            Lines lines;
+            const std::size_t n =
+                count <= 0 ? 0 : std::min(static_cast<std::size_t>(count), ini->keyNames(name).size());
+            for (std::size_t i = 0; i < n; ++i) lines.push_back(clipped(ini->read(name, "Item" + std::to_string(i))));
+            EXPECT_EQ(m_store.readLoopText(name), loop);
+            EXPECT_EQ(m_store.readItemCount(name), count);
+            EXPECT_EQ(m_store.readLines(name), lines);
+            const auto listed = std::find_if(all->begin(), all->end(), [&](const StoredMacro& m) { return m.name == name; });
+            if (listed != all->end()) {
+                EXPECT_EQ(listed->loopText, loop);
+                EXPECT_EQ(listed->lines, lines);
+            }
+        }
+    }
+}
+
+// What a read took from the file is kept while the file stays as it was;
+// any change to it is seen, a replacement as much as a rewrite in place.
+TEST_F(MacroStoreTest, KeptReadsFollowEveryChangeOfTheFile) {
+    writeTextFile(m_store.path(), macroSection("A", "1", kJumpLines) + macroSection("B", "2", {"B   Dn"}));
+    // Only a file last changed a while before it is read is kept on its stamp.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    ASSERT_EQ(m_store.listMacros(), (Lines{"A", "B"}));
+    ASSERT_EQ(m_store.readLines("A"), kJumpLines);
+    ASSERT_EQ(m_store.readLines("A"), kJumpLines);
+
+    MacroStore other(m_store.path());
+    ASSERT_TRUE(other.saveMacro("A", "7", {"C   Dn"}));  // replaces the file
+    EXPECT_EQ(m_store.listMacros(), (Lines{"B", "A"}));
+    EXPECT_EQ(m_store.readLoopText("A"), "7");
+    EXPECT_EQ(m_store.readLines("A"), Lines{"C   Dn"});
+
+    // The same size, rewritten in place.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    ASSERT_EQ(m_store.readLines("B"), Lines{"B   Dn"});
+    std::string text = readTextFile(m_store.path());
+    text.replace(text.find("B   Dn"), 6, "D   Dn");
+    text.replace(text.find("MacroLoopTimes=2"), 16, "MacroLoopTimes=5");
+    writeTextFile(m_store.path(), text);
+    // The kept loop count of B (2) is no longer the file's: it is written.
+    EXPECT_TRUE(m_store.writeLoopCount("B", 2));
+    EXPECT_EQ(other.readLoopText("B"), "2");
+    EXPECT_EQ(m_store.readLines("B"), Lines{"D   Dn"});
+}
+
+// A file in a legacy code page is read in that of the interface language:
+// kept reads of the unchanged file give way when str.ini names another one.
+TEST_F(MacroStoreTest, KeptReadsFollowTheInterfaceLanguage) {
+    writeTextFile(m_dir / "str.ini", "[Skins]\r\nLan=CHS\r\n");
+    const std::string name = *utf8ToLegacy("\xE8\xB7\xB3\xE8\xB7\x83", LegacyCodePage::Gbk);  // a GBK name
+    writeTextFile(m_store.path(), macroSection(name, "1", kJumpLines));
+    const auto readIn = [&](IniEncoding codePage) {
+        const auto ini = IniFile::load(m_store.path(), codePage);
+        return ini ? ini->sectionNames() : Lines{};
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    ASSERT_EQ(m_store.listMacros(), readIn(IniEncoding::Gbk));
+    ASSERT_EQ(m_store.readLines(m_store.listMacros().at(0)), kJumpLines);
+
+    writeTextFile(m_dir / "str.ini", "[Skins]\r\nLan=CHT\r\n");
+    const Lines big5 = readIn(IniEncoding::Big5);
+    ASSERT_NE(big5, readIn(IniEncoding::Gbk));
+    EXPECT_EQ(m_store.listMacros(), big5);
+    EXPECT_EQ(m_store.readLines(big5.at(0)), kJumpLines);
+    EXPECT_EQ(m_store.readAllMacros()->at(0).name, big5.at(0));
 }
 
 }  // namespace
