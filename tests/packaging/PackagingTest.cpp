@@ -270,9 +270,12 @@ TEST_F(DebianPackage, InstalledFilesWorkFromAnUnpackedTree) {
     EXPECT_NE(show.output.find("Report rate: 1000 Hz"), std::string::npos) << show.output;
     // The unpacked programs find the skins of their own tree, not an installed copy.
     const Shell doctor = run((usr / "bin/qx17ctl").string() + " doctor --simulate --config-dir " + config);
-    EXPECT_NE(doctor.output.find("skins in " + (usr / "share/vortane/Skins").string() + ": Crimson, Default"),
-              std::string::npos)
-        << doctor.output;
+    // doctor names every skin folder it looks in on one line, then the skins found.
+    const std::size_t skinsLine = doctor.output.find("skins in ");
+    ASSERT_NE(skinsLine, std::string::npos) << doctor.output;
+    const std::string line = doctor.output.substr(skinsLine, doctor.output.find('\n', skinsLine) - skinsLine);
+    EXPECT_NE(line.find((usr / "share/vortane/Skins").string()), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with(": Crimson, Default")) << line;
 
     if (haveTool("desktop-file-validate")) {
         for (const char* entry :
