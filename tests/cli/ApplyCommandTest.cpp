@@ -228,9 +228,9 @@ TEST(ApplyRuleBreaks, AHandEditedRecordIsNamedAndMendedBeforeItIsSent) {
     mended.dpiStageEnabled = {1, 0, 0, 0};
     mended.dpiLevel[1] = 7;
     const auto j = nlohmann::ordered_json::parse(run.lines.back());
-    EXPECT_EQ(j["dpiStages"], nlohmann::json({0x02, 0xAA, 0x86, 0x88, 0x80, 0x80, 0x80, 0x80}));
+    EXPECT_EQ(j["dpiStages"], nlohmann::ordered_json({0x02, 0xAA, 0x86, 0x88, 0x80, 0x80, 0x80, 0x80}));
     const auto matrices = buildKeyMatrices(mended);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(j["keyMatrices"][i], nlohmann::json(matrices[i])) << i;
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(j["keyMatrices"][i], nlohmann::ordered_json(matrices[i])) << i;
 
     std::ifstream file(dir / "config.bin", std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
