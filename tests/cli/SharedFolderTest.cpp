@@ -9,6 +9,7 @@
 #include "settings/ConfigFile.h"
 #include "settings/IniFile.h"
 #include "support/RecordingMessageSink.h"
+#include "support/ChildWriters.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <functional>
 #include <set>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace qx17 {
@@ -44,11 +44,9 @@ TEST(SharedFolder, ConcurrentSetsInSeparateProcessesAllLand) {
     ASSERT_EQ(runCtl({"show", "--config-dir", folder}).status, 0);  // the factory folder
     constexpr int kWriters = 3;
     constexpr int kRounds = 80;
-    std::vector<pid_t> children;
-    for (int w = 0; w < kWriters; ++w) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+    ASSERT_NO_FATAL_FAILURE(test::runInChildProcesses(
+        kWriters,
+        [&](int w) {
             int failures = 0;
             for (int round = 1; round <= kRounds; ++round) {
                 char colour[16];
@@ -56,17 +54,9 @@ TEST(SharedFolder, ConcurrentSetsInSeparateProcessesAllLand) {
                 const std::string field = "dpi." + std::to_string(w + 1) + ".color=" + colour;
                 failures += runCtl({"set", "--config-dir", folder, field}).status == 0 ? 0 : 1;
             }
-            std::fflush(nullptr);
-            ::_exit(failures > 255 ? 255 : failures);
-        }
-        children.push_back(child);
-    }
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "sets failed";
-    }
+            return failures;
+        },
+        "sets failed"));
     const SettingsRecord record = recordIn(dir.path());
     for (int w = 0; w < kWriters; ++w)
         EXPECT_EQ(record.dpiStageColor[static_cast<std::size_t>(w * 3 + 2)], kRounds) << "stage " << w + 1;

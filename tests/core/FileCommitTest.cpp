@@ -5,6 +5,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/FileCommit.h"
+#include "support/ChildWriters.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <map>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace qx17 {
@@ -134,24 +134,15 @@ TEST(ReplaceFiles, WritersOfOneFileInSeveralProcessesAllSucceed) {
     ASSERT_TRUE(writeFileAtomically(file, std::string(1986, '0')));
     constexpr int kWriters = 3;
     constexpr int kRounds = 200;
-    std::vector<pid_t> children;
-    for (int w = 0; w < kWriters; ++w) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+    ASSERT_NO_FATAL_FAILURE(test::runInChildProcesses(
+        kWriters,
+        [&](int w) {
             int failures = 0;
             for (int round = 0; round < kRounds; ++round)
                 if (!writeFileAtomically(file, std::string(1986, static_cast<char>('1' + w)))) ++failures;
-            ::_exit(failures > 255 ? 255 : failures);
-        }
-        children.push_back(child);
-    }
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves failed in one writer";
-    }
+            return failures;
+        },
+        "saves failed in one writer"));
     const std::string last = text(file);
     ASSERT_EQ(last.size(), 1986u);
     EXPECT_EQ(last, std::string(1986, last[0]));

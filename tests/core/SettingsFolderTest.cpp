@@ -5,6 +5,7 @@
 #include "common/AtomicFile.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFolder.h"
+#include "support/ChildWriters.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -46,23 +47,14 @@ TEST(SettingsFolder, ConcurrentWritersInSeparateProcessesLoseNoUpdate) {
     ASSERT_TRUE(writeFileAtomically(folder.labelFile(), std::string("[Count]\r\nValue=0\r\n")));
     constexpr int kWriters = 4;
     constexpr int kRounds = 150;
-    std::vector<pid_t> children;
-    for (int w = 0; w < kWriters; ++w) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+    ASSERT_NO_FATAL_FAILURE(test::runInChildProcesses(
+        kWriters,
+        [&](int) {
             int failures = 0;
             for (int round = 0; round < kRounds; ++round) failures += increment(folder) ? 0 : 1;
-            ::_exit(failures > 255 ? 255 : failures);
-        }
-        children.push_back(child);
-    }
-    for (const pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "a writer failed";
-    }
+            return failures;
+        },
+        "a writer failed"));
     EXPECT_EQ(text(folder.configFile()), std::to_string(kWriters * kRounds));
     auto labels = IniFile::load(folder.labelFile());
     ASSERT_TRUE(labels);

@@ -14,17 +14,6 @@ namespace qx17 {
 
 namespace {
 
-QPoint centreOf(const Region& rect) { return rect.rect().center(); }
-
-DrawnControl clicking(const Region& rect, DrawnRole role, QString name, const std::function<void(QPoint)>& click) {
-    DrawnControl control;
-    control.rect = rect;
-    control.role = role;
-    control.name = std::move(name);
-    control.activate = [click, point = centreOf(rect)] { click(point); };
-    return control;
-}
-
 DrawnControl widgetStop(QWidget* widget, const QString& name) {
     DrawnControl control;
     control.widget = widget;
@@ -58,12 +47,12 @@ std::vector<DrawnControl> AdvancedPage::drawnControls(const std::function<void(Q
         control.valueText = QString::number(value);
         control.step = [this, click, top, level](int delta) {
             const int next = std::clamp(m_host.settings().record.*level + delta, 1, kSegments);
-            click(centreOf(segment(top, next)));
+            click(segment(top, next).rect().center());
         };
         return control;
     };
     const auto box = [&](const Region& rect, std::string_view caption, bool ticked) {
-        DrawnControl control = clicking(rect, DrawnRole::CheckBox, qs(caption), click);
+        DrawnControl control = clickingControl(rect, DrawnRole::CheckBox, qs(caption), click);
         control.checked = ticked;
         return control;
     };
@@ -72,18 +61,18 @@ std::vector<DrawnControl> AdvancedPage::drawnControls(const std::function<void(Q
     controls.push_back(slider(kScrollSliderTop, &SettingsRecord::wheelScrollLines, texts.scrollingSpeed));
     controls.push_back(box(kPageScrollBox, texts.scrollOneScreen, record.wheelPageScroll == 1));
     controls.push_back(slider(kDoubleClickSliderTop, &SettingsRecord::doubleClickSpeed, texts.doubleClickSpeed));
-    controls.push_back(clicking(kPointerDefault, DrawnRole::Button, qs(texts.pointerDefault), click));
+    controls.push_back(clickingControl(kPointerDefault, DrawnRole::Button, qs(texts.pointerDefault), click));
 
     MacroSection& macros = m_macros;
     if (macros.macroList()) controls.push_back(widgetStop(macros.macroList(), qs(texts.selectMacro)));
     if (macros.eventList()) controls.push_back(widgetStop(macros.eventList(), qs(texts.keyPressSequence)));
-    controls.push_back(clicking(kStartRecording, DrawnRole::Button, qs(texts.startRecording), click));
-    controls.push_back(clicking(kStopRecording, DrawnRole::Button, qs(texts.stopRecording), click));
+    controls.push_back(clickingControl(kStartRecording, DrawnRole::Button, qs(texts.startRecording), click));
+    controls.push_back(clickingControl(kStopRecording, DrawnRole::Button, qs(texts.stopRecording), click));
     if (macros.nameBox()) controls.push_back(widgetStop(macros.nameBox(), qs(texts.macroName)));
     if (macros.loopBox()) controls.push_back(widgetStop(macros.loopBox(), qs(texts.loopTimes)));
     if (macros.selector()) {
         const QString shown = macros.selector()->text();
-        DrawnControl selector = clicking(kSelectorHeader, DrawnRole::ComboBox,
+        DrawnControl selector = clickingControl(kSelectorHeader, DrawnRole::ComboBox,
                                          qs(names.captionValue).arg(qs(texts.insertMouseEvent), shown), click);
         selector.valueText = shown;
         selector.expanded = macros.mouseEventList() != nullptr;
@@ -91,9 +80,9 @@ std::vector<DrawnControl> AdvancedPage::drawnControls(const std::function<void(Q
         selector.dismiss = [this] { m_macros.closeListOnClickOutside(QPoint(-1, -1)); };
         controls.push_back(std::move(selector));
     }
-    controls.push_back(clicking(kNewMacro, DrawnRole::Button, qs(texts.newMacro), click));
-    controls.push_back(clicking(kDeleteMacro, DrawnRole::Button, qs(texts.deleteMacro), click));
-    controls.push_back(clicking(kConfirmMacro, DrawnRole::Button, qs(texts.confirm), click));
+    controls.push_back(clickingControl(kNewMacro, DrawnRole::Button, qs(texts.newMacro), click));
+    controls.push_back(clickingControl(kDeleteMacro, DrawnRole::Button, qs(texts.deleteMacro), click));
+    controls.push_back(clickingControl(kConfirmMacro, DrawnRole::Button, qs(texts.confirm), click));
     return controls;
 }
 

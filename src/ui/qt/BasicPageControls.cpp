@@ -14,21 +14,6 @@ namespace qx17 {
 
 using namespace basicpage;
 
-namespace {
-
-QPoint centreOf(const Region& rect) { return rect.rect().center(); }
-
-DrawnControl clicking(const Region& rect, DrawnRole role, QString name, const std::function<void(QPoint)>& click) {
-    DrawnControl control;
-    control.rect = rect;
-    control.role = role;
-    control.name = std::move(name);
-    control.activate = [click, point = centreOf(rect)] { click(point); };
-    return control;
-}
-
-} // namespace
-
 std::vector<DrawnControl> BasicPage::drawnControls(const std::function<void(QPoint)>& click) {
     SkinStyle& style = m_host.style();
     const UiTexts& texts = *style.texts;
@@ -38,7 +23,7 @@ std::vector<DrawnControl> BasicPage::drawnControls(const std::function<void(QPoi
 
     ButtonPage& keys = buttons();
     for (int slot = 0; slot < kButtonBoxes; ++slot) {
-        DrawnControl box = clicking(
+        DrawnControl box = clickingControl(
             buttonBox(slot), DrawnRole::ComboBox,
             qs(names.buttonBox).arg(slot + 1).arg(QString::fromStdString(keys.label(slot))), click);
         box.expanded = keys.openList() == slot;
@@ -48,13 +33,13 @@ std::vector<DrawnControl> BasicPage::drawnControls(const std::function<void(QPoi
         };
         controls.push_back(std::move(box));
     }
-    DrawnControl modeA = clicking(kModeA, DrawnRole::RadioButton, qs(viewTexts.modeA), click);
+    DrawnControl modeA = clickingControl(kModeA, DrawnRole::RadioButton, qs(viewTexts.modeA), click);
     modeA.checked = keys.shownConfig() == 1;
-    DrawnControl modeB = clicking(kModeB, DrawnRole::RadioButton, qs(viewTexts.modeB), click);
+    DrawnControl modeB = clickingControl(kModeB, DrawnRole::RadioButton, qs(viewTexts.modeB), click);
     modeB.checked = keys.shownConfig() == 2;
     controls.push_back(std::move(modeA));
     controls.push_back(std::move(modeB));
-    controls.push_back(clicking(kKeyDefault, DrawnRole::Button, qs(texts.keyDefault), click));
+    controls.push_back(clickingControl(kKeyDefault, DrawnRole::Button, qs(texts.keyDefault), click));
 
     PerformanceControls& performance = this->performance();
     performance.setSensorType(m_host.sensorType());
@@ -72,7 +57,7 @@ std::vector<DrawnControl> BasicPage::drawnControls(const std::function<void(QPoi
         rate.step = [this, click](int delta) {
             const int next = this->performance().litRatePosition() + delta;
             if (next >= 0 && next < kReportRatePositions)
-                click(centreOf(kRatePositions[static_cast<std::size_t>(next)]));
+                click(kRatePositions[static_cast<std::size_t>(next)].rect().center());
         };
         controls.push_back(std::move(rate));
     }
@@ -94,16 +79,16 @@ std::vector<DrawnControl> BasicPage::drawnControls(const std::function<void(QPoi
         steps.valueText = label;
         steps.step = [this, click, stage](int delta) {
             const int next = m_host.settings().record.dpiLevel[static_cast<std::size_t>(stage)] + 1 + delta;
-            if (next >= 1 && next <= this->performance().stepCount()) click(centreOf(dpiStep(stage, next)));
+            if (next >= 1 && next <= this->performance().stepCount()) click(dpiStep(stage, next).rect().center());
         };
         controls.push_back(std::move(steps));
         DrawnControl tick =
-            clicking(dpiTickBox(stage), DrawnRole::CheckBox, qs(names.dpiStageEnabled).arg(stage + 1), click);
+            clickingControl(dpiTickBox(stage), DrawnRole::CheckBox, qs(names.dpiStageEnabled).arg(stage + 1), click);
         tick.checked = on;
         controls.push_back(std::move(tick));
         const Rgb colour = performance.stageColour(stage);
         DrawnControl swatch =
-            clicking(dpiSwatch(stage), DrawnRole::Button, qs(names.dpiStageColour).arg(stage + 1), click);
+            clickingControl(dpiSwatch(stage), DrawnRole::Button, qs(names.dpiStageColour).arg(stage + 1), click);
         swatch.valueText = QColor(colour.red, colour.green, colour.blue).name();
         controls.push_back(std::move(swatch));
     }
@@ -115,7 +100,7 @@ std::vector<DrawnControl> BasicPage::drawnControls(const std::function<void(QPoi
     for (int i = 0; i < kLightingLists; ++i) {
         const auto index = static_cast<std::size_t>(i);
         const auto list = static_cast<LightingList>(i);
-        DrawnControl header = clicking(
+        DrawnControl header = clickingControl(
             kLightingHeaders[index], DrawnRole::ComboBox,
             qs(names.captionValue).arg(qs(captions[index]).trimmed(), qs(values[index])), click);
         header.expanded = lights.isOpen(list);

@@ -45,4 +45,16 @@ struct DrawnControl {
     bool defaultButton = false;
 };
 
+// A drawn control that Space and Enter press as a mouse click at its centre
+// would: every keyboard action goes through the same click handling.
+inline DrawnControl clickingControl(const Region& rect, DrawnRole role, QString name,
+                                    const std::function<void(QPoint)>& click) {
+    DrawnControl control;
+    control.rect = rect;
+    control.role = role;
+    control.name = std::move(name);
+    control.activate = [click, point = rect.rect().center()] { click(point); };
+    return control;
+}
+
 } // namespace qx17
