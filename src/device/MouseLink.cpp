@@ -39,6 +39,14 @@ void MouseLink::handleHotplug(const std::vector<HotplugEvent>& events) {
     if (events.empty()) return;
     const bool arrival = std::any_of(events.begin(), events.end(),
                                      [](const HotplugEvent& e) { return e.action == HotplugAction::Arrival; });
+    // Each node of the mouse arrives with a notice of its own, and udev may
+    // repeat one. When the mouse is already open through the nodes named, a
+    // new discovery would only close and reopen them, and a switch pressed on
+    // the mouse in between would be lost with the closed event node.
+    if (present() && std::all_of(events.begin(), events.end(), [this](const HotplugEvent& e) {
+            return e.action == HotplugAction::Arrival && holdsNode(e.path);
+        }))
+        return;
     const Outcome outcome = discoverAndProbe();
     if (outcome == Outcome::NotFound) {
         tellAbsent(true);
@@ -185,6 +193,14 @@ void MouseLink::stopEventReader() {
     m_handoff->cancel();
     m_reader->stop();
     m_reader.reset();
+}
+
+bool MouseLink::holdsNode(const std::string& path) const {
+    const auto named = [&](const std::optional<HidCollectionInfo>& collection) {
+        return collection && collection->path == path;
+    };
+    return !path.empty() && ((m_configChannel && named(m_status.configCollection)) ||
+                             (m_eventChannel && named(m_status.eventCollection)));
 }
 
 void MouseLink::closeChannels() {

@@ -134,6 +134,8 @@ private:
     std::optional<std::array<std::uint8_t, 4>> getSensor();
     void startEventReader();
     void stopEventReader();
+    // True when `path` names a node this link holds open.
+    bool holdsNode(const std::string& path) const;
     void closeChannels();
 
     HidEnumerator& m_enumerator;

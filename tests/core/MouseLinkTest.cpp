@@ -113,6 +113,28 @@ TEST(MouseLink, NodesComingOneByOneGiveOneNoticeEachWay) {
     EXPECT_EQ(rig.listener.hides, 1);
 }
 
+// The mouse is found on the first node's notice; the notices of nodes it
+// already holds (the second node, a repeated one) must not close and reopen
+// them, or a switch pressed in between is lost.
+TEST(MouseLink, NoticesOfNodesAlreadyHeldKeepTheSwitchesComing) {
+    Rig rig;
+    rig.link.start();
+    rig.device.unplug();
+    rig.plugEvents();
+    rig.device.plug();
+    const std::vector<HotplugEvent> arrivals = rig.monitor->takeEvents();
+    ASSERT_GE(arrivals.size(), 2u);
+    rig.link.handleHotplug({arrivals[0]});
+    ASSERT_TRUE(rig.link.present());
+    rig.device.mouse().clearTraffic();
+    rig.device.pressSwitch({kNoticeDpiStage, 3});
+    for (std::size_t i = 1; i < arrivals.size(); ++i) rig.link.handleHotplug({arrivals[i]});
+    rig.link.handleHotplug({arrivals[0]});
+    EXPECT_TRUE(rig.device.mouse().traffic().empty()) << "no second probe of a mouse already open";
+    rig.listener.pump(rig.link, 4);
+    EXPECT_EQ(rig.listener.notices, (std::vector<DeviceNotice>{kDetected, kNotDetected, kDetected, {7, 3}}));
+}
+
 TEST(MouseLink, ConfigurationListedFirstLeavesTheEventCollectionClosed) {
     SimulatedDeviceOptions options;
     options.configListedFirst = true;
