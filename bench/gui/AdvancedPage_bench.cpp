@@ -15,7 +15,7 @@
 #include <fstream>
 
 #include "app/CHidMouseDlg.h"
-#include "app/NotificationArea.h"
+#include "desktop/tray/NotificationArea.h"
 #include "common/AtomicFile.h"
 #include "device/DeviceBackends.h"
 #include "settings/FactorySettings.h"

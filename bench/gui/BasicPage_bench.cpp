@@ -4,7 +4,7 @@
 // canvas. Closing the list again is not timed.
 
 #include "app/CHidMouseDlg.h"
-#include "app/NotificationArea.h"
+#include "desktop/tray/NotificationArea.h"
 #include "common/Sleeper.h"
 #include "device/DeviceBackends.h"
 #include "settings/ConfigFile.h"

@@ -2,7 +2,7 @@
 #include "ui/FixedTexts.h"
 
 #include "app/HeldLinkListener.h"
-#include "app/NotificationArea.h"
+#include "desktop/tray/NotificationArea.h"
 #include "buttons/ButtonLabels.h"
 #include "device/Notice.h"
 #include "device/SettingsDownload.h"

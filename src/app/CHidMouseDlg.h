@@ -16,8 +16,8 @@
 #include "settings/SettingsFolder.h"
 #include "settings/SettingsRecord.h"
 #include "ui/ColourChooser.h"
-#include "ui/PointerSettings.h"
-#include "ui/PointerSettingsApply.h"
+#include "desktop/pointer/PointerSettings.h"
+#include "desktop/pointer/PointerSettingsApply.h"
 #include "ui/qt/MainPage.h"
 #include "ui/qt/SkinStyle.h"
 

@@ -5,9 +5,9 @@
 
 #include "cli/Cli.h"
 #include "cli/Commands.h"
-#include "ui/PointerDesktop.h"
-#include "ui/PointerLevels.h"
-#include "ui/linux/PointerSettingsBackends.h"
+#include "desktop/pointer/PointerDesktop.h"
+#include "desktop/pointer/PointerLevels.h"
+#include "desktop/pointer/linux/PointerSettingsBackends.h"
 
 #include <CLI/CLI.hpp>
 

@@ -4,8 +4,8 @@
 
 #include <gio/gio.h>
 
-#include "ui/PointerLevels.h"
-#include "ui/linux/PointerSettingsBackends.h"
+#include "desktop/pointer/PointerLevels.h"
+#include "desktop/pointer/linux/PointerSettingsBackends.h"
 
 #include "support/PrivateSessionBus.h"
 #include "support/TempDir.h"

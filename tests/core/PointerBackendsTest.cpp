@@ -3,8 +3,8 @@
 // temporary config folder, and a private X server. None of them touches the
 // settings of whoever runs the tests.
 
-#include "ui/PointerLevels.h"
-#include "ui/linux/PointerSettingsBackends.h"
+#include "desktop/pointer/PointerLevels.h"
+#include "desktop/pointer/linux/PointerSettingsBackends.h"
 
 #include "support/PrivateXServer.h"
 #include "support/TempDir.h"

@@ -1,5 +1,5 @@
-#include "ui/PointerDesktop.h"
-#include "ui/PointerLevels.h"
+#include "desktop/pointer/PointerDesktop.h"
+#include "desktop/pointer/PointerLevels.h"
 
 #include <gtest/gtest.h>
 

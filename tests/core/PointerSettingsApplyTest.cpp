@@ -5,9 +5,9 @@
 
 #include "settings/SettingsRecord.h"
 #include "support/RecordingMessageSink.h"
-#include "ui/DeferredPointerSettings.h"
-#include "ui/PointerLevels.h"
-#include "ui/PointerSettingsApply.h"
+#include "desktop/pointer/DeferredPointerSettings.h"
+#include "desktop/pointer/PointerLevels.h"
+#include "desktop/pointer/PointerSettingsApply.h"
 
 namespace qx17 {
 namespace {

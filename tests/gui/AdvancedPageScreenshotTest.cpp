@@ -15,7 +15,7 @@
 #include <QTimer>
 
 #include "app/CHidMouseDlg.h"
-#include "app/NotificationArea.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "macros/qt/MacroSection.h"
 #include "settings/FactorySettings.h"

@@ -15,7 +15,7 @@
 
 #include "TestSkin.h"
 #include "app/CHidMouseDlg.h"
-#include "app/NotificationArea.h"
+#include "desktop/tray/NotificationArea.h"
 #include "buttons/ButtonCodes.h"
 #include "cli/Cli.h"
 #include "device/DeviceBackends.h"

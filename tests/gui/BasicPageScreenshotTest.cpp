@@ -4,7 +4,7 @@
 // lighting list open.
 
 #include "app/CHidMouseDlg.h"
-#include "app/NotificationArea.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "settings/FactorySettings.h"
 #include "settings/IniFile.h"

@@ -3,7 +3,7 @@
 
 #include "TestSkin.h"
 #include "app/CHidMouseDlg.h"
-#include "app/NotificationArea.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "settings/FactorySettings.h"
 #include "settings/IniFile.h"

@@ -3,9 +3,9 @@
 // are in tests/desktop.)
 
 #include "TestSkin.h"
-#include "app/BalloonWindow.h"
+#include "desktop/notify/BalloonWindow.h"
 #include "app/CHidMouseDlg.h"
-#include "app/NotificationArea.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "device/simulated/SimulatedDevice.h"
 #include "settings/FactorySettings.h"

@@ -3,7 +3,7 @@
 // covers the window.
 
 #include "app/CHidMouseDlg.h"
-#include "app/NotificationArea.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "settings/FactorySettings.h"
 #include "support/RecordingMessageSink.h"

@@ -6,7 +6,7 @@
 
 #include "TestSkin.h"
 #include "app/CHidMouseDlg.h"
-#include "app/NotificationArea.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "device/simulated/SimulatedDevice.h"
 #include "settings/ConfigFile.h"

@@ -4,7 +4,7 @@
 // enlarged, while every click target stays where the window's pixels put it.
 
 #include "app/CHidMouseDlg.h"
-#include "app/NotificationArea.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "settings/ConfigFile.h"
 #include "settings/FactorySettings.h"

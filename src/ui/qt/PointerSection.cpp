@@ -1,7 +1,7 @@
 #include "ui/qt/PointerSection.h"
 
 #include "settings/SettingsRecord.h"
-#include "ui/PointerSettingsApply.h"
+#include "desktop/pointer/PointerSettingsApply.h"
 #include "ui/qt/MainWindowRegions.h"
 #include "ui/qt/PngDrawing.h"
 #include "ui/qt/SkinText.h"

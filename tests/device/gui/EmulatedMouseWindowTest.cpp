@@ -4,7 +4,7 @@
 
 #include "TestSkin.h"
 #include "app/CHidMouseDlg.h"
-#include "app/NotificationArea.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "device/DeviceNotice.h"
 #include "device/EmulatedMouse.h"

@@ -5,8 +5,8 @@
 // through XInput2; otherwise the core pointer control carries both (see
 // CorePointerControl). X has no double-click time or wheel lines.
 
-#include "ui/PointerDesktop.h"
-#include "ui/linux/PointerSettingsBackends.h"
+#include "desktop/pointer/PointerDesktop.h"
+#include "desktop/pointer/linux/PointerSettingsBackends.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

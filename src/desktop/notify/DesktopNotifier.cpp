@@ -1,4 +1,4 @@
-#include "app/DesktopNotifier.h"
+#include "desktop/notify/DesktopNotifier.h"
 #include "ui/FixedTexts.h"
 
 #include <QDBusConnection>

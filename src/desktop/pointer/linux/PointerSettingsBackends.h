@@ -3,8 +3,8 @@
 // among them. No GLib or X11 header comes in through here: they stay in the
 // backends' own .cpp files.
 
-#include "ui/PointerDesktop.h"
-#include "ui/PointerSettings.h"
+#include "desktop/pointer/PointerDesktop.h"
+#include "desktop/pointer/PointerSettings.h"
 
 #include <memory>
 #include <optional>

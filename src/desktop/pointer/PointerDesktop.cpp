@@ -1,4 +1,4 @@
-#include "ui/PointerDesktop.h"
+#include "desktop/pointer/PointerDesktop.h"
 
 #include <algorithm>
 #include <array>

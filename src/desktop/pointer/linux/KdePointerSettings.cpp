@@ -13,8 +13,8 @@
 
 #include <gio/gio.h>
 
-#include "ui/PointerDesktop.h"
-#include "ui/linux/PointerSettingsBackends.h"
+#include "desktop/pointer/PointerDesktop.h"
+#include "desktop/pointer/linux/PointerSettingsBackends.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Chooses the pointer-settings backend for this session.
 
-#include "ui/linux/PointerSettingsBackends.h"
+#include "desktop/pointer/linux/PointerSettingsBackends.h"
 
-#include "ui/NoPointerSettings.h"
+#include "desktop/pointer/NoPointerSettings.h"
 
 #include <cstdlib>
 

@@ -1,11 +1,11 @@
-#include "ui/PointerSettingsApply.h"
+#include "desktop/pointer/PointerSettingsApply.h"
 
 #include <algorithm>
 #include <string>
 
 #include "common/MessageSink.h"
 #include "settings/SettingsRecord.h"
-#include "ui/PointerLevels.h"
+#include "desktop/pointer/PointerLevels.h"
 
 namespace qx17 {
 

@@ -6,8 +6,8 @@
 #include <gio/gio.h>
 #include <gio/gsettingsbackend.h>
 
-#include "ui/PointerDesktop.h"
-#include "ui/linux/PointerSettingsBackends.h"
+#include "desktop/pointer/PointerDesktop.h"
+#include "desktop/pointer/linux/PointerSettingsBackends.h"
 
 #include <cstring>
 

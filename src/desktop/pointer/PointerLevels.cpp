@@ -1,4 +1,4 @@
-#include "ui/PointerLevels.h"
+#include "desktop/pointer/PointerLevels.h"
 
 namespace qx17 {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/PointerSettings.h"
+#include "desktop/pointer/PointerSettings.h"
 
 namespace qx17 {
 

@@ -4,7 +4,7 @@
 // it takes nothing and reads nothing, so the page keeps its levels and the
 // apply code says once that nothing was applied.
 
-#include "ui/PointerSettings.h"
+#include "desktop/pointer/PointerSettings.h"
 
 namespace qx17 {
 

@@ -1,9 +1,9 @@
-#include "app/NotificationArea.h"
+#include "desktop/tray/NotificationArea.h"
 #include "ui/FixedTexts.h"
 
-#include "app/BalloonWindow.h"
-#include "app/DesktopNotifier.h"
-#include "app/StatusNotifierItem.h"
+#include "desktop/notify/BalloonWindow.h"
+#include "desktop/notify/DesktopNotifier.h"
+#include "desktop/tray/StatusNotifierItem.h"
 #include "common/DebugLog.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 // searches for the KDE tools), which the program's start need not wait for:
 // only the Advanced page and OK/Apply use the pointer settings.
 
-#include "ui/PointerSettings.h"
+#include "desktop/pointer/PointerSettings.h"
 
 #include <functional>
 #include <memory>

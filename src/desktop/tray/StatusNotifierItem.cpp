@@ -1,4 +1,4 @@
-#include "app/StatusNotifierItem.h"
+#include "desktop/tray/StatusNotifierItem.h"
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>

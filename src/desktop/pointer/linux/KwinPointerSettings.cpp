@@ -5,8 +5,8 @@
 
 #include <gio/gio.h>
 
-#include "ui/PointerDesktop.h"
-#include "ui/linux/PointerSettingsBackends.h"
+#include "desktop/pointer/PointerDesktop.h"
+#include "desktop/pointer/linux/PointerSettingsBackends.h"
 
 #include <string>
 #include <vector>

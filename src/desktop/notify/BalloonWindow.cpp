@@ -1,4 +1,4 @@
-#include "app/BalloonWindow.h"
+#include "desktop/notify/BalloonWindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 // pointer speed 1..20 to the scales the Linux desktops use, and the plain
 // message that names the settings a desktop has no place for.
 
-#include "ui/PointerSettings.h"
+#include "desktop/pointer/PointerSettings.h"
 
 #include <span>
 #include <string>
