@@ -16,6 +16,11 @@
 #                              icon registers there, the window hides, the
 #                              item's click and menu work, and the window
 #                              returns when the area ends
+#   sni-no-properties-restart  a StatusNotifierItem host whose watcher's
+#                              introspection lists no properties, there at
+#                              start and restarted: the window hides only
+#                              while an icon is registered there, and each
+#                              watcher gets one registration
 # Exits 77 (skipped) when a tool is missing or no ordinary user can run it.
 set -euo pipefail
 
@@ -66,7 +71,7 @@ if [ "${1:-}" != --inner ]; then
   case $case_name in
     late-xembed-tray | balloon-at-icon) command -v trayer >/dev/null || skip "trayer is not installed" ;;
     sni-without-notifications) command -v xfce4-panel >/dev/null || skip "xfce4-panel is not installed" ;;
-    late-sni-only-tray)
+    late-sni-only-tray | sni-no-properties-restart)
       [ -x "${3:-}" ] || skip "sni_watcher_stub is not built"
       command -v gdbus >/dev/null || skip "gdbus is not installed"
       ;;
@@ -160,6 +165,17 @@ balloon_window() {
   return 1
 }
 
+watcher_out="$HOME/watcher.out"
+start_watcher() {
+  : >"$watcher_out"
+  "$work/sni_watcher_stub" "$@" >>"$watcher_out" 2>&1 &
+  watcher_pid=$!
+  pids+=("$watcher_pid")
+}
+registered_item() { awk '/^registered / {item = $2} END {if (item == "") exit 1; print item}' "$watcher_out"; }
+# The registration calls the current watcher has had.
+registration_calls() { grep -c '^call ' "$watcher_out" || true; }
+
 case $case_name in
 late-xembed-tray)
   start_program
@@ -236,14 +252,6 @@ XML
   xprop -id "$main" _NET_WM_NAME | grep -q '"VORTANE QX17"' || fail "the window has no title"
   ;;
 late-sni-only-tray)
-  watcher_out="$HOME/watcher.out"
-  start_watcher() {
-    : >"$watcher_out"
-    "$work/sni_watcher_stub" >>"$watcher_out" 2>&1 &
-    watcher_pid=$!
-    pids+=("$watcher_pid")
-  }
-  registered_item() { awk '/^registered / {item = $2} END {if (item == "") exit 1; print item}' "$watcher_out"; }
   # gdbus call on the registered item: object path, then the method and its arguments.
   item_call() {
     local item path=$1
@@ -258,6 +266,8 @@ late-sni-only-tray)
   within 100 registered_item >/dev/null ||
     fail "the icon did not register when the StatusNotifierItem host started"
   within 50 main_window_hidden || fail "the window shown for want of a tray stays after the icon registered"
+  sleep 0.5
+  [ "$(registration_calls)" -eq 1 ] || fail "the icon registered $(registration_calls) times instead of once"
   for property in Title Id; do
     item_call /StatusNotifierItem org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$property" |
       grep -q "'VORTANE QX17'" || fail "the item's $property is not \"VORTANE QX17\""
@@ -277,6 +287,32 @@ late-sni-only-tray)
   item_call /MenuBar com.canonical.dbusmenu.Event 1 clicked "<0>" 0 >/dev/null
   program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
   within 50 program_ended || fail "\"Exit\" in the item's menu did not end the program"
+  ;;
+sni-no-properties-restart)
+  # The window may hide only while the current watcher holds our icon.
+  hidden_without_icon() { main_window_hidden && ! registered_item >/dev/null; }
+  start_watcher --no-properties
+  within 50 grep -q '^watching' "$watcher_out" || fail "the watcher did not start"
+  start_program
+  within 100 main_window_viewable || fail "the window must show while the toolkit sees no notification area"
+  for round in 1 2; do
+    for _ in $(seq 40); do
+      hidden_without_icon && fail "round $round: the window hid with no icon registered anywhere"
+      registered_item >/dev/null && break
+      sleep 0.1
+    done
+    registered_item >/dev/null || fail "round $round: no icon registered with the notification area"
+    within 50 main_window_hidden || fail "round $round: the window stays although the icon registered"
+    sleep 0.5
+    [ "$(registration_calls)" -eq 1 ] ||
+      fail "round $round: the icon registered $(registration_calls) times instead of once"
+    [ "$round" = 2 ] && break
+    # The notification area restarts: the window comes back while it is
+    # away, and never hides before the new one holds the icon.
+    kill "$watcher_pid"
+    within 60 main_window_viewable || fail "the window did not come back when the notification area went away"
+    start_watcher --no-properties
+  done
   ;;
 esac
 echo "PASSED: $case_name"

@@ -97,8 +97,6 @@ NotificationArea::~NotificationArea() {
 
 void NotificationArea::followDesktop() {
     m_following = true;
-    m_statusNotifier = StatusNotifierItem::hostRegistered();
-    trace(m_statusNotifier ? QStringLiteral("tray: StatusNotifierItem host") : QStringLiteral("tray: XEmbed"));
     // The X11 platform reports every change of the system tray selection's
     // owner through a signal of its native interface (no typed API exists);
     // the native interface is a QObject.
@@ -129,7 +127,10 @@ void NotificationArea::recheckTray() {
 }
 
 bool NotificationArea::trayAvailableNow() const {
-    if (m_ownItem) return true;
+    // Our own item has a place once the watcher took it.
+    if (m_ownItem) return m_ownItem->registered();
+    // Without the toolkit's icon only our own item could show one.
+    if (m_iconWanted && !m_icon) return false;
     // The toolkit's icon docks only where its kind is taken: a
     // StatusNotifierItem needs a host (an XEmbed tray alone would leave the
     // user with neither icon nor window), an XEmbed window a tray.
@@ -138,9 +139,12 @@ bool NotificationArea::trayAvailableNow() const {
 
 bool NotificationArea::ownItemWanted() const {
     // Needed only while the toolkit's icon is an XEmbed window that no XEmbed
-    // tray takes and a StatusNotifierItem host is there.
-    return m_following && m_icon && !m_statusNotifier && !QSystemTrayIcon::isSystemTrayAvailable() &&
-           StatusNotifierItem::hostRegistered();
+    // tray takes, or was not made at all, and a StatusNotifierItem host is
+    // there. The host is asked for directly: a watcher whose introspection
+    // lists no properties makes the toolkit take it for none at all.
+    if (!m_following || !m_iconWanted || m_statusNotifier) return false;
+    if (m_icon && QSystemTrayIcon::isSystemTrayAvailable()) return false;
+    return StatusNotifierItem::hostRegistered();
 }
 
 void NotificationArea::updateOwnItem() {
@@ -151,16 +155,17 @@ void NotificationArea::updateOwnItem() {
         return;
     }
     if (m_ownItem) {
-        // The watcher may be a new one (a panel restarted): register again.
-        m_ownItem->registerWithWatcher();
+        // A new watcher (a panel restarted) knows nothing of the item:
+        // register again, once.
+        if (m_ownItem->watcherChanged()) m_ownItem->registerWithWatcher();
         return;
     }
     if (!m_ownItemDelay.isActive()) m_ownItemDelay.start();
 }
 
 void NotificationArea::publishOwnItem() {
-    if (m_ownItem || !m_icon) return;
-    auto* item = new StatusNotifierItem(m_icon->icon(), QString::fromUtf8(kProgramName.data(), kProgramName.size()),
+    if (m_ownItem || !m_iconWanted) return;
+    auto* item = new StatusNotifierItem(m_programIcon, QString::fromUtf8(kProgramName.data(), kProgramName.size()),
                                         m_exitText, this);
     // Queued: the program may end on "Exit", which removes the item whose
     // D-Bus call is still being answered.
@@ -172,6 +177,8 @@ void NotificationArea::publishOwnItem() {
     connect(item, &StatusNotifierItem::registrationFailed, this, [this](const QString& reason) {
         trace(QStringLiteral("tray: the StatusNotifierItem host refused the icon (%1)").arg(reason));
     });
+    // Accepted: now the icon is somewhere, and the window may give way to it.
+    connect(item, &StatusNotifierItem::registrationDone, this, &NotificationArea::recheckTray, Qt::QueuedConnection);
     if (!item->publish()) {
         trace(QStringLiteral("tray: own StatusNotifierItem not published (%1)").arg(item->error()));
         delete item;
@@ -190,26 +197,55 @@ void NotificationArea::setTrayAvailable(bool available) {
     emit trayAvailabilityChanged(available);
 }
 
+bool NotificationArea::toolkitIconPossible() const {
+    // A StatusNotifierItem host the toolkit found at its one look.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) return true;
+    // Otherwise the toolkit's icon is an XEmbed window, waiting for a tray
+    // whose coming the platform announces through this signal of its native
+    // interface. Where there is no such signal (Wayland) the icon could never
+    // be shown, and the toolkit would warn that it cannot follow the tray.
+    const auto* native = reinterpret_cast<QObject*>(QGuiApplication::platformNativeInterface());
+    return native && native->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)") >= 0;
+}
+
 void NotificationArea::addIcon() {
-    if (m_icon) return;
-    // Made even without a notification area: Qt docks it as soon as one
-    // appears.
-    m_icon = new QSystemTrayIcon(programIcon(), this);
-    m_icon->setToolTip(QString::fromUtf8(kProgramName.data(), kProgramName.size()));
-    m_menu = new QMenu;
-    m_exitAction = m_menu->addAction(m_exitText);
-    connect(m_exitAction, &QAction::triggered, this, &NotificationArea::exitChosen);
-    m_icon->setContextMenu(m_menu);
-    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) emit activated();
-    });
-    m_icon->show();
+    if (m_iconWanted) return;
+    m_iconWanted = true;
+    m_programIcon = programIcon();
+    if (!m_menu) {
+        m_menu = new QMenu;
+        m_exitAction = m_menu->addAction(m_exitText);
+        connect(m_exitAction, &QAction::triggered, this, &NotificationArea::exitChosen);
+    }
+    if (toolkitIconPossible()) {
+        // Made even without a notification area: Qt docks it as soon as one
+        // appears.
+        m_icon = new QSystemTrayIcon(m_programIcon, this);
+        m_icon->setToolTip(QString::fromUtf8(kProgramName.data(), kProgramName.size()));
+        m_icon->setContextMenu(m_menu);
+        connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) emit activated();
+        });
+        m_icon->show();
+        // What the toolkit made of it, seen on the bus: its item there, or an
+        // XEmbed window.
+        m_statusNotifier = m_following && StatusNotifierItem::toolkitItemOnBus();
+        trace(m_statusNotifier ? QStringLiteral("tray: the toolkit's icon is a StatusNotifierItem")
+                               : QStringLiteral("tray: the toolkit's icon is an XEmbed window"));
+    } else {
+        trace(QStringLiteral("tray: no StatusNotifierItem host and no XEmbed tray on this platform; "
+                             "our own StatusNotifierItem stands in once a host appears"));
+    }
+    // A host that is there already but that the toolkit's icon does not use
+    // gets our own item.
+    updateOwnItem();
 }
 
 void NotificationArea::removeIcon() {
     m_dockingPoll.stop();
     m_pending.clear();
     m_ownItemDelay.stop();
+    m_iconWanted = false;
     delete std::exchange(m_ownItem, nullptr);
     if (!m_icon) return;
     m_icon->hide();
@@ -217,7 +253,7 @@ void NotificationArea::removeIcon() {
     m_icon = nullptr;
 }
 
-bool NotificationArea::iconShown() const { return m_icon && m_icon->isVisible(); }
+bool NotificationArea::iconShown() const { return m_iconWanted && (!m_icon || m_icon->isVisible()); }
 
 bool NotificationArea::iconDocked() const {
     if (!m_trayPresent || !m_icon || !m_icon->isVisible()) return false;

@@ -11,8 +11,14 @@
 // The toolkit's icon is an XEmbed window or a StatusNotifierItem, decided
 // once at start by what the desktop had then. When the icon is an XEmbed
 // window and later only a StatusNotifierItem host is there to take it, the
-// area publishes a StatusNotifierItem of its own instead.
+// area publishes a StatusNotifierItem of its own instead. Where an XEmbed
+// window cannot exist (Wayland) and the toolkit found no host, the toolkit's
+// icon is not made at all; our own item is the icon once a host appears.
+// The window is given up for the icon only once the icon has a place: the
+// toolkit's icon docked or its host there, or our own item accepted by the
+// watcher.
 
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -57,6 +63,8 @@ public:
     void addIcon();
     // Takes the icon away (before the program ends, so no dead icon stays).
     void removeIcon();
+    // Between addIcon() and removeIcon(): the toolkit's icon is shown, or our
+    // own item stands in for it wherever a host takes it.
     bool iconShown() const;
 
     // The menu's only entry, in the interface language.
@@ -106,6 +114,9 @@ private:
     bool ownItemWanted() const;
     void publishOwnItem();
     bool iconDocked() const;
+    // Whether the toolkit's icon can be shown here: as a StatusNotifierItem,
+    // or as an XEmbed window on a platform that reports XEmbed trays.
+    bool toolkitIconPossible() const;
     void waitForDocking();
     void flushPending();
     void notifyDesktop(const Pending& balloon);
@@ -119,6 +130,10 @@ private:
     // followDesktop() was called: the area may look at the real desktop.
     bool m_following = false;
     QString m_exitText = QStringLiteral("Exit");
+    // addIcon() was called and removeIcon() not since.
+    bool m_iconWanted = false;
+    QIcon m_programIcon;
+    // The toolkit's icon; null where it could not be shown at all.
     QSystemTrayIcon* m_icon = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_exitAction = nullptr;

@@ -9,6 +9,7 @@
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QDBusVariant>
 #include <QImage>
 #include <QPixmap>
@@ -375,8 +376,21 @@ bool StatusNotifierItem::publish() {
     return true;
 }
 
+namespace {
+
+QString watcherOwner() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()) return {};
+    const QDBusReply<QString> owner = bus.interface()->serviceOwner(kWatcherService);
+    return owner.isValid() ? owner.value() : QString();
+}
+
+} // namespace
+
 void StatusNotifierItem::registerWithWatcher() {
     if (!m_published) return;
+    m_registered = false;
+    m_watcherOwner = watcherOwner();
     QDBusMessage call = QDBusMessage::createMethodCall(kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
                                                        kWatcherService, QStringLiteral("RegisterStatusNotifierItem"));
     call << m_serviceName;
@@ -384,8 +398,26 @@ void StatusNotifierItem::registerWithWatcher() {
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
         const QDBusPendingReply<> reply = *finished;
-        if (reply.isError()) emit registrationFailed(reply.error().name() + QStringLiteral(": ") + reply.error().message());
+        if (reply.isError()) {
+            emit registrationFailed(reply.error().name() + QStringLiteral(": ") + reply.error().message());
+            return;
+        }
+        m_registered = true;
+        emit registrationDone();
     });
+}
+
+bool StatusNotifierItem::watcherChanged() const { return watcherOwner() != m_watcherOwner; }
+
+bool StatusNotifierItem::toolkitItemOnBus(const QString& except) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()) return false;
+    const QDBusReply<QStringList> names = bus.interface()->registeredServiceNames();
+    if (!names.isValid()) return false;
+    const QString prefix = QStringLiteral("org.kde.StatusNotifierItem-%1-").arg(QCoreApplication::applicationPid());
+    for (const QString& name : names.value())
+        if (name.startsWith(prefix) && name != except) return true;
+    return false;
 }
 
 QString StatusNotifierItem::watcherService() { return kWatcherService; }

@@ -34,6 +34,12 @@ public:
     bool publish();
     // Registers again (a new watcher came up while the item was published).
     void registerWithWatcher();
+    // Whether the watcher now on the bus is another one than the item last
+    // registered with (a panel restarted): only then is a new registration due.
+    bool watcherChanged() const;
+    // Whether the watcher accepted the item (and is still the same one): only
+    // then can the item be on screen.
+    bool registered() const { return m_registered && !watcherChanged(); }
     QString error() const { return m_error; }
     QString serviceName() const { return m_serviceName; }
 
@@ -46,6 +52,10 @@ public:
     // then on its icon is a StatusNotifierItem (true) or an XEmbed window
     // (false).
     static bool hostRegistered();
+    // Whether the toolkit's tray icon of this process is a StatusNotifierItem:
+    // it then owns a name of the item's pattern on the session bus (other than
+    // `except`, our own item's name).
+    static bool toolkitItemOnBus(const QString& except = {});
 
 signals:
     // A left click on the icon.
@@ -56,6 +66,8 @@ signals:
     // "Exit" chosen in the exported menu.
     void exitChosen();
     void registrationFailed(const QString& reason);
+    // The watcher accepted the item.
+    void registrationDone();
 
 private:
     friend class StatusNotifierItemAdaptor;
@@ -67,6 +79,9 @@ private:
     QString m_serviceName;
     QString m_error;
     bool m_published = false;
+    bool m_registered = false;
+    // The unique bus name of the watcher last registered with.
+    QString m_watcherOwner;
     uint m_menuRevision = 1;
     QObject* m_menuObject = nullptr;
     StatusNotifierItemAdaptor* m_itemAdaptor = nullptr;
