@@ -14,7 +14,7 @@ PACKAGES=(
   nlohmann-json3-dev libcli11-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth x11-utils x11-xkb-utils xdotool
-  dbus trayer xfce4-panel
+  dbus trayer xfce4-panel sway qt6-wayland
   ccache clang
   libglib2.0-dev
   dpkg-dev appstream desktop-file-utils
