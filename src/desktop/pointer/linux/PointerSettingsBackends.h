@@ -59,7 +59,8 @@ std::unique_ptr<PointerSettings> makeKwinPointerSettings(const std::string& busA
 
 // The X server's pointers: the libinput properties of every pointer device
 // where the libinput driver runs them, otherwise the core pointer control.
-// displayName empty: DISPLAY. Null when the display cannot be opened.
+// displayName empty: DISPLAY. Null when the display cannot be opened or
+// libX11 and libXi are not installed (they are opened only here).
 std::unique_ptr<PointerSettings> makeX11PointerSettings(const std::string& displayName = {});
 
 }  // namespace qx17

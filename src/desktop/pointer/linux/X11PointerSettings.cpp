@@ -12,6 +12,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
+#include "desktop/pointer/linux/XlibLoader.h"
+
 #include <cstring>
 #include <vector>
 
@@ -234,6 +236,7 @@ private:
 }  // namespace
 
 std::unique_ptr<PointerSettings> makeX11PointerSettings(const std::string& displayName) {
+    if (xlib::functions() == nullptr) return nullptr;
     Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (display == nullptr) return nullptr;
     return std::make_unique<X11PointerSettings>(display);
