@@ -227,9 +227,12 @@ void NotificationArea::addIcon() {
             if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) emit activated();
         });
         m_icon->show();
-        // What the toolkit made of it, seen on the bus: its item there, or an
-        // XEmbed window.
-        m_statusNotifier = m_following && StatusNotifierItem::toolkitItemOnBus();
+        // What the toolkit made of it: an XEmbed icon keeps a watcher of the
+        // X tray among its children, a StatusNotifierItem has none.
+        const QObjectList children = m_icon->children();
+        m_statusNotifier = std::none_of(children.begin(), children.end(), [](const QObject* child) {
+            return qstrcmp(child->metaObject()->className(), "QSystemTrayWatcher") == 0;
+        });
         trace(m_statusNotifier ? QStringLiteral("tray: the toolkit's icon is a StatusNotifierItem")
                                : QStringLiteral("tray: the toolkit's icon is an XEmbed window"));
     } else {

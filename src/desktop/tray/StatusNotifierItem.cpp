@@ -409,16 +409,6 @@ void StatusNotifierItem::registerWithWatcher() {
 
 bool StatusNotifierItem::watcherChanged() const { return watcherOwner() != m_watcherOwner; }
 
-bool StatusNotifierItem::toolkitItemOnBus(const QString& except) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()) return false;
-    const QDBusReply<QStringList> names = bus.interface()->registeredServiceNames();
-    if (!names.isValid()) return false;
-    const QString prefix = QStringLiteral("org.kde.StatusNotifierItem-%1-").arg(QCoreApplication::applicationPid());
-    for (const QString& name : names.value())
-        if (name.startsWith(prefix) && name != except) return true;
-    return false;
-}
 
 QString StatusNotifierItem::watcherService() { return kWatcherService; }
 

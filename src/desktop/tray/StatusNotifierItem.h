@@ -47,15 +47,13 @@ public:
 
     // The D-Bus name of the desktop's StatusNotifierItem watcher.
     static QString watcherService();
-    // Whether a StatusNotifierItem host is registered on the session bus. Qt
-    // makes the same test once, when the first tray icon is made, and from
-    // then on its icon is a StatusNotifierItem (true) or an XEmbed window
-    // (false).
+    // Whether a StatusNotifierItem host is registered on the session bus,
+    // asked of the watcher directly. Qt makes a like test once, when the
+    // first tray icon is made, and from then on its icon is a
+    // StatusNotifierItem or an XEmbed window; its test goes through the
+    // watcher's introspection, so a watcher that lists no properties there
+    // has a host for this one and none for Qt's.
     static bool hostRegistered();
-    // Whether the toolkit's tray icon of this process is a StatusNotifierItem:
-    // it then owns a name of the item's pattern on the session bus (other than
-    // `except`, our own item's name).
-    static bool toolkitItemOnBus(const QString& except = {});
 
 signals:
     // A left click on the icon.
