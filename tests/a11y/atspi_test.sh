@@ -44,6 +44,7 @@ if [ "${1:-}" != --inner ]; then
   language=${3:?language}
   [ -x "$bindir/vortane" ] || skip "vortane is not built in $bindir"
   [ -x "$bindir/qx17ctl" ] || skip "qx17ctl is not built in $bindir"
+  [ -d "$bindir/Skins" ] || skip "the skins are not built in $bindir (target qx17_skins)"
   for tool in Xvfb dbus-run-session xdotool timeout; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
   done
@@ -55,7 +56,7 @@ if [ "${1:-}" != --inner ]; then
   trap 'rm -rf "$work"' EXIT
   mkdir "$work/bin"
   cp "$bindir/vortane" "$bindir/qx17ctl" "$work/bin/"
-  [ -d "$bindir/Skins" ] && cp -r "$bindir/Skins" "$work/bin/"
+  cp -r "$bindir/Skins" "$work/bin/"
   cp "$here/atspi_client.py" "$work/"
   mkdir -p "$work/home" "$work/run"
   # A settings folder in the chosen language: seeded by the tool, then the

@@ -2,6 +2,10 @@
 // shortened with an ellipsis, never cut through a glyph; a drop-down list
 // grows until its longest entry reads in full.
 
+#include "DialogTestSkin.h"
+#include "buttons/qt/CWindowsDialog.h"
+#include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
 #include "ui/UiTexts.h"
 #include "ui/qt/CMemDC.h"
 #include "ui/qt/DropDownList.h"
@@ -9,6 +13,7 @@
 #include "ui/qt/SkinText.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
@@ -91,6 +96,32 @@ TEST(TextFitTest, AListGrowsUntilItsLongestEntryReadsInFull) {
     // A list its entries fit keeps the rectangle it was given.
     DropDownList narrow(&window, {20, 10, 220, 200}, {QStringLiteral("1"), QStringLiteral("2")}, font, {});
     EXPECT_EQ(narrow.geometry(), QRect(20, 10, 200, 190));
+}
+
+TEST(TextFitTest, ADialogsChoiceDisplayShowsALongEntryWithoutCuttingIt) {
+    test::TempDir dir;
+    test::writeDialogSkin(dir / "Skins");
+    for (const Language language : {Language::English, Language::Russian, Language::SimplifiedChinese}) {
+        SkinStyle style;
+        test::setDialogStyle(style, dir / "Skins" / "Default", language);
+        test::RecordingMessageSink messages;
+        CWindowsDialog dialog({style, messages, nullptr});
+        dialog.choice()->toggle();
+        DropDownList* list = dialog.choice()->list();
+        ASSERT_NE(list, nullptr);
+        // Every entry, the longest ones ("Browser-My Favorites") among them.
+        for (int row = 0; row < list->count(); ++row) {
+            const QString entry = list->item(row)->text();
+            SCOPED_TRACE(entry.toStdString());
+            dialog.choice()->setShownText(entry);
+            const QLabel& display = *dialog.choice()->display();
+            EXPECT_EQ(dialog.choice()->shownText(), entry) << "the full text stays for assistive technology";
+            const QFontMetrics metrics(display.font());
+            EXPECT_LE(metrics.boundingRect(display.text()).width(), display.contentsRect().width());
+            EXPECT_TRUE(display.text() == entry || display.text().endsWith(QChar(0x2026)) ||
+                        display.font().pixelSize() < dialog.font().pixelSize());
+        }
+    }
 }
 
 } // namespace

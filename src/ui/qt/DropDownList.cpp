@@ -58,7 +58,7 @@ int DropDownList::rowAt(QPoint point) const {
 
 void DropDownList::mouseMoveEvent(QMouseEvent* event) {
     const int row = rowAt(event->position().toPoint());
-    if (row >= 0 && row != currentRow()) setCurrentRow(row);
+    if (row >= 0 && (row != currentRow() || !item(row)->isSelected())) setCurrentRow(row);
     if (row != m_hoveredRow) {
         m_hoveredRow = row;
         emit hovered(row);
@@ -89,6 +89,12 @@ void DropDownList::wheelEvent(QWheelEvent* event) {
 
 void DropDownList::chooseCurrent() {
     if (currentRow() >= 0) emit chosen(currentRow(), currentItem()->text());
+}
+
+void DropDownList::setCurrentEntry(int row) {
+    if (row < 0 || row >= count()) return;
+    selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+    scrollToItem(item(row));
 }
 
 void DropDownList::keyPressEvent(QKeyEvent* event) {
