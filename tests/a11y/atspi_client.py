@@ -29,6 +29,7 @@ TEXTS = {
         "previous": "Basic Settings page", "next": "Advanced Settings page",
         "button": r"Button {n}: .+", "mode_a": "Mode A", "mode_b": "Mode B", "default": "Default",
         "rate": r"Report rate: \d+ Hz", "stage": r"DPI stage {n}: \d+, (on|off)",
+        "stage_off": r"DPI stage {n}: \d+, off",
         "stage_on": "DPI stage {n} on", "stage_colour": "DPI stage {n} colour",
         "lighting": [r"Mode: .+", r"Parameter: .+", r"Effect: .+"],
         "ok": "OK", "apply": "Apply", "cancel": "Cancel",
@@ -36,12 +37,14 @@ TEXTS = {
         "scroll": r"Scrolling Speed: \d+", "page_scroll": "Scroll One Screen",
         "double_click": r"Double-Click Speed: \d+",
         "select_macro": "Select Macro", "new_macro": "New", "confirm": "Confirm",
+        "multimedia": "Multimedia",
     },
     "RUS": {
         "skins": "Оформление", "hide": "Свернуть", "close": "Закрыть",
         "previous": "Страница основных настроек", "next": "Страница дополнительных настроек",
         "button": r"Кнопка {n}: .+", "mode_a": "Режим 1", "mode_b": "Режим 2", "default": "По умолчанию",
         "rate": r"Частота опроса: \d+ Гц", "stage": r"Уровень DPI {n}: \d+, (включён|выключен)",
+        "stage_off": r"Уровень DPI {n}: \d+, выключен",
         "stage_on": "Уровень DPI {n} включён", "stage_colour": "Цвет уровня DPI {n}",
         "lighting": [r"Режим: .+", r"Параметр: .+", r"Эффект: .+"],
         "ok": "Сохранить", "apply": "Применить", "cancel": "Отмена",
@@ -49,6 +52,7 @@ TEXTS = {
         "scroll": r"Скор\. прокрутки: \d+", "page_scroll": "Прокрутка на один экран",
         "double_click": r"Скор\. дв\. клика: \d+",
         "select_macro": "Выбор макроса", "new_macro": "Создать", "confirm": "Подтвердить",
+        "multimedia": "Мультимедиа",
     },
 }
 
@@ -220,11 +224,10 @@ def check_tree(window, t):
     wait_for("the Basic page again", lambda: named(window, t["button"].format(n=1)))
 
     # Actions change what is said: the tick box of stage 2 through its action.
-    tick = named(window, re.escape(t["stage_on"].format(n=2)))
-    do_action(tick)
-    wait_for("stage 2 unticked", lambda: not states(named(window, re.escape(t["stage_on"].format(n=2)))).contains(S.CHECKED))
-    wait_for("stage 2 said to be off", lambda: named(window, t["stage"].format(n=2).replace("(on|off)", "off")
-                                                   .replace("(включён|выключен)", "выключен")))
+    tick = re.escape(t["stage_on"].format(n=2))
+    do_action(named(window, tick))
+    wait_for("stage 2 unticked", lambda: not states(named(window, tick)).contains(S.CHECKED))
+    wait_for("stage 2 said to be off", lambda: named(window, t["stage_off"].format(n=2)))
 
 
 # --- keyboard ----------------------------------------------------------------
@@ -243,6 +246,40 @@ def focused_name(window):
         if states(child).contains(S.FOCUSED):
             return child.get_name() or ""
     return ""
+
+
+def give_keyboard(window, title):
+    """With no window manager, the keyboard goes to the window under the
+    pointer or to the one given the input focus: both, here."""
+    frame = window.get_extents(Atspi.CoordType.SCREEN)
+    xdotool("mousemove", str(frame.x + frame.width // 2), str(frame.y + 4))
+    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title)],
+                         capture_output=True, text=True, timeout=10).stdout.split()
+    for wid in ids:
+        subprocess.run(["xdotool", "windowfocus", wid], timeout=10)
+    time.sleep(0.3)
+
+
+def open_list(window):
+    for child in children(window):
+        if child.get_role() == R.LIST and states(child).contains(S.SHOWING):
+            return child
+    return None
+
+
+def focused_item(list_node):
+    for item in children(list_node):
+        if states(item).contains(S.FOCUSED):
+            return item.get_name()
+    return None
+
+
+def top_window(window, name):
+    """Another window of the program, named `name` (a dialog)."""
+    for node in children(window.get_parent()):
+        if node.get_name() == name and node.get_role() == R.DIALOG:
+            return node
+    return None
 
 
 def tab_to(window, pattern, presses=60):
@@ -284,15 +321,7 @@ def check_keyboard(window, t, folder, qx17ctl):
     config = os.path.join(folder, "config.bin")
     stamp = os.stat(config).st_mtime_ns
 
-    # The keyboard goes where the window is: with no window manager, give it
-    # the input focus directly.
-    frame = window.get_extents(Atspi.CoordType.SCREEN)
-    xdotool("mousemove", str(frame.x + frame.width // 2), str(frame.y + 4))
-    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^VORTANE QX17$"],
-                         capture_output=True, text=True, timeout=10).stdout.split()
-    for wid in ids:
-        subprocess.run(["xdotool", "windowfocus", wid], timeout=10)
-    time.sleep(0.3)
+    give_keyboard(window, "VORTANE QX17")
 
     # Button 3: open its list with Space, take the next function, Enter.
     pattern = t["button"].format(n=3)
@@ -303,6 +332,34 @@ def check_keyboard(window, t, folder, qx17ctl):
     key("Down")
     key("Return")
     new_button = name_changes(window, pattern, old, "button 3 changed by keys")
+
+    # Button 5 through a dialog: "Multimedia" in its list, then the
+    # dialog's own list, OK, all by keys.
+    pattern = t["button"].format(n=5)
+    tab_to(window, pattern)
+    old = named(window, pattern).get_name()
+    key("space")
+    function_list = wait_for("button 5's list", lambda: open_list(window))
+    for _ in range(20):
+        if focused_item(function_list) == t["multimedia"]:
+            break
+        key("Down")
+    else:
+        raise Failure("Down never reached %r in the function list" % t["multimedia"])
+    key("Return")
+    dialog = wait_for("the multimedia dialog", lambda: top_window(window, t["multimedia"]))
+    give_keyboard(dialog, t["multimedia"])
+    choice = re.escape(t["multimedia"]) + ": .+"
+    tab_to(dialog, choice, presses=10)
+    key("space")
+    wait_for("the dialog's list open", lambda: states(named(dialog, choice)).contains(S.EXPANDED))
+    key("Down")
+    key("Return")
+    wait_for("the dialog's list closed", lambda: not states(named(dialog, choice)).contains(S.EXPANDED))
+    tab_to(dialog, re.escape(t["ok"]), presses=10)
+    key("Return")
+    new_media = name_changes(window, pattern, old, "button 5 changed through the dialog")
+    give_keyboard(window, "VORTANE QX17")
 
     # DPI stage 1 one step up, the report rate one step down.
     pattern = t["stage"].format(n=1)
@@ -337,6 +394,8 @@ def check_keyboard(window, t, folder, qx17ctl):
             raise Failure("config.bin still says %r" % line_starting(after, prefix))
     if first_mode_slot(before, 2) == first_mode_slot(after, 2):
         raise Failure("config.bin still says %r for button 3 (window: %r)" % (first_mode_slot(after, 2), new_button))
+    if first_mode_slot(before, 4) == first_mode_slot(after, 4):
+        raise Failure("config.bin still says %r for button 5 (window: %r)" % (first_mode_slot(after, 4), new_media))
     for prefix in ("  2: level", "  3: level", "  4: level"):
         if line_starting(before, prefix) != line_starting(after, prefix):
             raise Failure("a stage no key touched changed: %r" % line_starting(after, prefix))

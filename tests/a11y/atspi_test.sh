@@ -4,10 +4,11 @@
 # program with Qt's AT-SPI bridge on, and a client (atspi_client.py, through
 # the Atspi GObject bindings) that reads the tree and sends keys.
 #   atspi_test.sh <folder of the built vortane and qx17ctl> <case> <language>
-# Cases (language: EN, RUS, CHS or CHT):
+# Cases (language: EN or RUS):
 #   tree      names, roles and states of every control of both pages
-#   keyboard  keys only: change a button, a DPI stage, the report rate and the
-#             lighting, then Apply; config.bin must hold the changes
+#   keyboard  keys only: change a button (one through its dialog), a DPI stage,
+#             the report rate and the lighting, then Apply; config.bin must
+#             hold the changes
 # Exits 77 (skipped) when a tool is missing or no ordinary user can run it;
 # every wait is bounded, so it never hangs.
 set -euo pipefail
