@@ -397,7 +397,7 @@ void BasicPage::syncKeyLists() {
         const auto texts = functionListTexts(*m_host.style().texts);
         m_functionList = makeList(functionListRect(*open), toStringList({texts.begin(), texts.end()}));
         m_functionListSlot = *open;
-        // The list is told by the box that opened it and starts at its function.
+        // Named after the box that opened it, the list starts at its function.
         const SettingsRecord& record = m_host.settings().record;
         const KeyConfig& shown = model.shownConfig() == 2 ? record.keyConfig2 : record.keyConfig1;
         m_functionList->setCurrentEntry(shown.functionKind[static_cast<std::size_t>(*open)]);
