@@ -39,10 +39,10 @@ QRect DropDownList::fittedRect(QRect rect, const QStringList& entries) const {
     int longest = 0;
     for (const QString& entry : entries) {
         // The view shortens an entry whose unrounded width exceeds its place
-        // by a fraction of a pixel: measure as it does, and leave a pixel.
+        // by a fraction of a pixel: measure as it does.
         int width = static_cast<int>(std::ceil(exact.horizontalAdvance(entry)));
         for (int extra = 0; extra < 8 && metrics.elidedText(entry, Qt::ElideRight, width) != entry; ++extra) ++width;
-        longest = std::max(longest, width + 1);
+        longest = std::max(longest, width);
     }
     const int rows = static_cast<int>(entries.size());
     const bool scrolls = rows * metrics.height() > rect.height() - 2 * frameWidth();
