@@ -3,6 +3,7 @@
 // function list and the DPI sub-list open, each sensor's DPI scale, and a
 // lighting list open.
 
+#include "DialogTestSkin.h"
 #include "app/CHidMouseDlg.h"
 #include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
@@ -29,7 +30,8 @@ struct Shot {
     const char* file;
     const char* language;
     int sensorType;
-    enum { FunctionLists, LightingList, Nothing } open;
+    // ModeList: "Standard" chosen, then the mode list open again; EffectList: the effect list open.
+    enum { FunctionLists, LightingList, ModeList, EffectList, Nothing } open;
 };
 
 QImage render(const Shot& shot, const std::filesystem::path& skins) {
@@ -66,6 +68,17 @@ QImage render(const Shot& shot, const std::filesystem::path& skins) {
     } else if (shot.open == Shot::LightingList) {
         clickAt(kLightingHeaders[1]);
         EXPECT_NE(page->lightingList(LightingList::Parameter), nullptr);
+    } else if (shot.open == Shot::ModeList) {
+        clickAt(kLightingHeaders[0]);
+        DropDownList* modes = page->lightingList(LightingList::Mode);
+        EXPECT_NE(modes, nullptr);
+        if (modes) test::clickRow(*modes, 0);
+        QApplication::processEvents();
+        clickAt(kLightingHeaders[0]);
+        EXPECT_NE(page->lightingList(LightingList::Mode), nullptr);
+    } else if (shot.open == Shot::EffectList) {
+        clickAt(kLightingHeaders[2]);
+        EXPECT_NE(page->lightingList(LightingList::Effect), nullptr);
     }
     QApplication::processEvents();
     EXPECT_TRUE(messages.messages.empty());
@@ -83,6 +96,11 @@ TEST(BasicPageScreenshotTest, RendersEveryLanguageAndSensorScale) {
         {"basic-page-sensor-1.png", "EN", 1, Shot::Nothing},
         {"basic-page-sensor-2.png", "EN", 2, Shot::Nothing},
         {"basic-page-sensor-3.png", "EN", 3, Shot::LightingList},
+        // The lighting lists and fields whose texts are longest.
+        {"basic-page-modes-RUS.png", "RUS", 0, Shot::ModeList},
+        {"basic-page-modes-CHS.png", "CHS", 0, Shot::ModeList},
+        {"basic-page-effects-EN.png", "EN", 0, Shot::EffectList},
+        {"basic-page-effects-RUS.png", "RUS", 0, Shot::EffectList},
     };
     QDir().mkpath(QX17_SCREENSHOT_DIR);
     for (const Shot& shot : shots) {

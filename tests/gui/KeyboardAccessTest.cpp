@@ -8,7 +8,12 @@
 #include "desktop/tray/NotificationArea.h"
 #include "buttons/EvdevKeyNaming.h"
 #include "buttons/qt/CComboDialog.h"
+#include "buttons/qt/CFireKeyDialog.h"
+#include "buttons/qt/CMediaDialog.h"
 #include "buttons/qt/CSingleDialog.h"
+#include "buttons/qt/CWindowsDialog.h"
+#include "macros/qt/CDelayTimeDialog.h"
+#include "macros/qt/CMacroDialog.h"
 #include "device/DeviceBackends.h"
 #include "device/simulated/SimulatedDevice.h"
 #include "settings/ConfigFile.h"
@@ -21,6 +26,7 @@
 #include "support/TempDir.h"
 #include "ui/qt/AdvancedPage.h"
 #include "ui/qt/BasicPage.h"
+#include "ui/qt/CSkinsDialog.h"
 #include "ui/qt/DropDownList.h"
 #include "ui/qt/KeyboardNavigator.h"
 
@@ -30,6 +36,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace qx17 {
 namespace {
@@ -157,6 +165,35 @@ TEST_F(KeyboardAccessTest, KeysAloneChangeAButtonTheRateADpiStageAndTheLightingT
     EXPECT_EQ(*saved, configFileBytes(record(), 1));
     EXPECT_EQ(m_backends.simulated->mouse().memory().reportRateCode, 2);
     EXPECT_TRUE(m_window->isVisible());
+}
+
+TEST_F(KeyboardAccessTest, AnOpenedListStartsAtTheShownValueAndIsNamedAfterItsBox) {
+    start();
+    ASSERT_TRUE(tabTo("Button 3: Mid Click"));
+    key(Qt::Key_Space);
+    DropDownList* list = basicPage().functionList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->accessibleName(), "Button 3: Mid Click");
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), "Mid Click");
+    EXPECT_TRUE(list->selectedItems().isEmpty()) << "the highlight waits for the pointer or the arrows";
+    // The pointer on that very entry still highlights it.
+    QTest::mouseMove(list->viewport(), list->visualItemRect(list->currentItem()).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(list->currentItem()->isSelected());
+    // One Down from the shown function reaches the next one.
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(focusedName(), "Button 3: Forward");
+
+    ASSERT_TRUE(tabTo("Mode: "));
+    const QString header = focusedName();
+    key(Qt::Key_Space);
+    DropDownList* modes = basicPage().lightingList(LightingList::Mode);
+    ASSERT_NE(modes, nullptr);
+    EXPECT_EQ(modes->accessibleName(), header);
+    ASSERT_NE(modes->currentItem(), nullptr);
+    EXPECT_TRUE(header.endsWith(": " + modes->currentItem()->text())) << header.toStdString();
 }
 
 TEST_F(KeyboardAccessTest, EnterAndEscapeStillHideTheWindowWhenNoControlClaimsThem) {
@@ -392,6 +429,152 @@ TEST_F(KeyDialogKeyboardTest, ComboKeyFieldTakesEnterThenEnterConfirms) {
     key(Qt::Key_Return, {}, &dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.key1Name(), "Enter");
+}
+
+// ---------------------------------------------------------------------------
+// The other dialogs
+
+class DialogKeyboardTest : public KeyDialogKeyboardTest {
+protected:
+    // The names Tab reaches from the first control on, once round.
+    static QStringList tabRound(AssignmentDialogFrame& dialog) {
+        QStringList names;
+        KeyboardNavigator* nav = dialog.navigator();
+        if (!nav) return names;
+        nav->focusControl(0);
+        for (std::size_t i = 0; i < nav->controls().size(); ++i) {
+            names << (QApplication::focusWidget() && QApplication::focusWidget() != &dialog
+                          ? QApplication::focusWidget()->accessibleName()
+                          : focused(dialog));
+            key(Qt::Key_Tab, {}, &dialog);
+        }
+        return names;
+    }
+    test::ScriptedColourChooser m_colours;
+};
+
+TEST_F(DialogKeyboardTest, EveryDialogIsNamedAndTabReachesEachControlInReadingOrder) {
+    const auto record = m_dir / "record.ini";
+    std::ofstream(record) << "[Jump]\nItemCount=0\n";
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<AssignmentDialogFrame>()> make;
+        const char* title;
+        QStringList stops;
+    };
+    const std::vector<std::filesystem::path> skins{m_dir / "Skins"};
+    const Case cases[] = {
+        {"media", [&] { return std::make_unique<CMediaDialog>(skin()); }, "Multimedia",
+         {"Multimedia: Next", "OK", "Cancel"}},
+        {"windows", [&] { return std::make_unique<CWindowsDialog>(skin()); }, "Windows",
+         {"Windows: Multimedia Player", "OK", "Cancel"}},
+        {"fire", [&] { return std::make_unique<CFireKeyDialog>(skin()); }, "Fire Key",
+         {"Key: A", "Speed", "Times", "OK", "Cancel"}},
+        {"macro", [&] { return std::make_unique<CMacroDialog>(skin(), record); }, "Macro Key",
+         {"Please select a macro", "Repeat a specified number of times or press any key to end",
+          "Repeat until press any key to end", "Repeat until the key is released", "OK", "Cancel"}},
+        {"delay", [&] { return std::make_unique<CDelayTimeDialog>(skin()); }, "",
+         {"", "OK", "Cancel"}},
+        {"skins", [&] { return std::make_unique<CSkinsDialog>(skin(), m_colours, skins, QStringLiteral("Default")); },
+         "Skins", {"", "Skins: Default", "OK", "Cancel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialog = c.make();
+        ASSERT_TRUE(showAndActivate(*dialog));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(dialog.get());
+        EXPECT_FALSE(reader->text(QAccessible::Name).isEmpty());
+        if (*c.title) {
+            EXPECT_EQ(reader->text(QAccessible::Name), c.title);
+        }
+        const QStringList names = tabRound(*dialog);
+        ASSERT_EQ(names.size(), c.stops.size()) << names.join(" | ").toStdString();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            EXPECT_FALSE(names[i].isEmpty()) << i;
+            if (!c.stops[i].isEmpty()) {
+                EXPECT_EQ(names[i], c.stops[i]);
+            }
+        }
+        // Tab from the last control wraps to the first.
+        EXPECT_EQ(dialog->navigator()->focusIndex(), 0);
+    }
+}
+
+TEST_F(DialogKeyboardTest, ChoiceListByKeysAloneThenEnterConfirms) {
+    CWindowsDialog dialog(skin());
+    ASSERT_TRUE(showAndActivate(dialog));
+    key(Qt::Key_Tab, {}, &dialog);
+    ASSERT_EQ(focused(dialog), "Windows: Multimedia Player");
+    key(Qt::Key_Space, {}, &dialog);
+    DropDownList* list = dialog.choice()->list();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->accessibleName(), "Windows: Multimedia Player");
+    key(Qt::Key_Down, {}, &dialog);
+    key(Qt::Key_Down, {}, &dialog);
+    key(Qt::Key_Return, {}, &dialog);
+    EXPECT_FALSE(dialog.choice()->isOpen());
+    EXPECT_EQ(dialog.position(), 2);
+    EXPECT_TRUE(dialog.isVisible()) << "Enter in the list chose; it did not confirm";
+    // Opened again, the list starts at the choice; Escape closes it and keeps the dialog.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused(dialog).startsWith("Windows: "); }, 1000));
+    key(Qt::Key_Space, {}, &dialog);
+    ASSERT_NE(dialog.choice()->list(), nullptr);
+    EXPECT_EQ(dialog.choice()->list()->currentRow(), 2);
+    key(Qt::Key_Escape, {}, &dialog);
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog.choice()->isOpen());
+    EXPECT_TRUE(dialog.isVisible());
+    key(Qt::Key_Tab, {}, &dialog);
+    EXPECT_EQ(focused(dialog), "OK");
+    key(Qt::Key_Return, {}, &dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.position(), 2);
+}
+
+TEST_F(DialogKeyboardTest, FireKeyListFieldsAndMacroModesWorkFromTheKeyboard) {
+    {
+        CFireKeyDialog dialog(skin());
+        ASSERT_TRUE(showAndActivate(dialog));
+        dialog.navigator()->focusControl(0);
+        key(Qt::Key_Space, {}, &dialog);
+        ASSERT_TRUE(dialog.keys()->isOpen());
+        EXPECT_EQ(QApplication::focusWidget(), dialog.keys()->list());
+        key(Qt::Key_Down, {}, &dialog);
+        key(Qt::Key_Return, {}, &dialog);
+        EXPECT_EQ(dialog.keyText(), "B");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focused(dialog) == "Key: B"; }, 1000));
+        key(Qt::Key_Tab, {}, &dialog);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.speedField());
+        key(Qt::Key_Backspace, {}, &dialog);
+        key(Qt::Key_Backspace, {}, &dialog);
+        QTest::keyClicks(dialog.speedField(), "40");
+        key(Qt::Key_Tab, {}, &dialog);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.countField());
+        key(Qt::Key_Return, {}, &dialog);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.speed(), 40);
+    }
+    {
+        CMacroDialog dialog(skin(), m_dir / "record.ini");
+        ASSERT_TRUE(showAndActivate(dialog));
+        dialog.navigator()->focusControl(3);
+        key(Qt::Key_Space, {}, &dialog);
+        EXPECT_EQ(dialog.repeatMode(), 3);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&dialog);
+        EXPECT_EQ(reader->child(3)->role(), QAccessible::RadioButton);
+        EXPECT_TRUE(reader->child(3)->state().checked);
+        EXPECT_FALSE(reader->child(1)->state().checked);
+    }
+    {
+        m_colours.answer = Rgb{1, 2, 3};
+        CSkinsDialog dialog(skin(), m_colours, {m_dir / "Skins"}, QStringLiteral("Default"));
+        ASSERT_TRUE(showAndActivate(dialog));
+        dialog.navigator()->focusControl(0);
+        key(Qt::Key_Space, {}, &dialog);
+        ASSERT_EQ(m_colours.openedWith.size(), 1U);
+        EXPECT_EQ(dialog.choice().color, QColor(1, 2, 3));
+    }
 }
 
 } // namespace

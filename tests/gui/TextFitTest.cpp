@@ -2,6 +2,20 @@
 // shortened with an ellipsis, never cut through a glyph; a drop-down list
 // grows until its longest entry reads in full.
 
+#include "DialogTestSkin.h"
+#include "TestSkin.h"
+#include "app/CHidMouseDlg.h"
+#include "app/NotificationArea.h"
+#include "device/DeviceBackends.h"
+#include "settings/ConfigFile.h"
+#include "settings/FactorySettings.h"
+#include "settings/IniFile.h"
+#include "support/RecordingSleeper.h"
+#include "ui/qt/BasicPage.h"
+#include "ui/qt/MainWindowRegions.h"
+#include "buttons/qt/CWindowsDialog.h"
+#include "support/RecordingMessageSink.h"
+#include "support/TempDir.h"
 #include "ui/UiTexts.h"
 #include "ui/qt/CMemDC.h"
 #include "ui/qt/DropDownList.h"
@@ -9,8 +23,11 @@
 #include "ui/qt/SkinText.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -18,13 +35,13 @@
 namespace qx17 {
 namespace {
 
-// Columns of `image` that hold any ink (non-black).
-std::pair<int, int> inkColumns(const QImage& image) {
+// Columns of `image` that hold any ink (brighter than `threshold`).
+std::pair<int, int> inkColumns(const QImage& image, int threshold = 0) {
     int first = image.width();
     int last = -1;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != qRgb(0, 0, 0)) {
+            if (qGray(image.pixel(x, y)) > threshold) {
                 first = std::min(first, x);
                 last = std::max(last, x);
             }
@@ -91,6 +108,94 @@ TEST(TextFitTest, AListGrowsUntilItsLongestEntryReadsInFull) {
     // A list its entries fit keeps the rectangle it was given.
     DropDownList narrow(&window, {20, 10, 220, 200}, {QStringLiteral("1"), QStringLiteral("2")}, font, {});
     EXPECT_EQ(narrow.geometry(), QRect(20, 10, 200, 190));
+}
+
+TEST(TextFitTest, ADialogsChoiceDisplayShowsALongEntryWithoutCuttingIt) {
+    test::TempDir dir;
+    test::writeDialogSkin(dir / "Skins");
+    for (const Language language : {Language::English, Language::Russian, Language::SimplifiedChinese}) {
+        SkinStyle style;
+        test::setDialogStyle(style, dir / "Skins" / "Default", language);
+        test::RecordingMessageSink messages;
+        CWindowsDialog dialog({style, messages, nullptr});
+        dialog.choice()->toggle();
+        DropDownList* list = dialog.choice()->list();
+        ASSERT_NE(list, nullptr);
+        // Every entry, the longest ones ("Browser-My Favorites") among them.
+        for (int row = 0; row < list->count(); ++row) {
+            const QString entry = list->item(row)->text();
+            SCOPED_TRACE(entry.toStdString());
+            dialog.choice()->setShownText(entry);
+            const QLabel& display = *dialog.choice()->display();
+            EXPECT_EQ(dialog.choice()->shownText(), entry) << "the full text stays for assistive technology";
+            const QFontMetrics metrics(display.font());
+            EXPECT_LE(metrics.boundingRect(display.text()).width(), display.contentsRect().width());
+            EXPECT_TRUE(display.text() == entry || display.text().endsWith(QChar(0x2026)) ||
+                        display.font().pixelSize() < dialog.font().pixelSize());
+        }
+    }
+}
+
+TEST(TextFitTest, EveryLightingListShowsItsEntriesInFullInEveryLanguage) {
+    for (const char* language : {"EN", "RUS", "CHS"}) {
+        SCOPED_TRACE(language);
+        test::TempDir dir;
+        test::writeTestSkin(dir / "Skins");
+        std::filesystem::create_directories(dir / "config");
+        ASSERT_TRUE(writeFileAtomically(dir / "config" / "config.bin", factoryConfigFile()).ok());
+        ASSERT_TRUE(writeFileAtomically(dir / "config" / "str.ini", factoryLabelFile()).ok());
+        ASSERT_TRUE(writeProfileString(dir / "config" / "str.ini", "Skins", "Lan", language).ok());
+        test::RecordingSleeper sleeper;
+        test::RecordingMessageSink messages;
+        auto backends = makeDeviceBackends({true, 0});
+        ASSERT_TRUE(backends.ok());
+        NotificationArea tray(true, false);
+        CHidMouseDlg window({dir / "config", std::filesystem::path(QX17_BUILD_SKINS_DIR), *backends->enumerator, backends->monitor.get(), sleeper,
+                             messages, nullDebugLog(), tray});
+        window.initialise();
+        window.showFromNotificationArea();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* page = dynamic_cast<BasicPage*>(window.shownPage());
+        ASSERT_NE(page, nullptr);
+        // Each lighting mode has its own parameter and effect lists.
+        for (int mode = 0; mode < 3; ++mode) {
+            for (int i = 0; i < kLightingLists; ++i) {
+                const Region& header = basicpage::kLightingHeaders[static_cast<std::size_t>(i)];
+                QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(header.left + 5, header.top + 5));
+                DropDownList* list = page->lightingList(static_cast<LightingList>(i));
+                if (!list) continue;  // a list this mode does not have
+                // Each row as painted against its text painted unclipped in
+                // the list's font: a shortened or cut row has less ink.
+                QApplication::processEvents();
+                const QImage shown = list->viewport()->grab().toImage();
+                for (int row = 0; row < list->count(); ++row) {
+                    const QString text = list->item(row)->text();
+                    const QRect cell = list->visualItemRect(list->item(row));
+                    if (!list->viewport()->rect().contains(cell)) continue;  // scrolled out of sight
+                    QImage reference(cell.width() * 3, cell.height(), QImage::Format_RGB32);
+                    reference.fill(Qt::black);
+                    {
+                        QPainter painter(&reference);
+                        painter.setFont(list->font());
+                        painter.setPen(Qt::white);
+                        painter.drawText(reference.rect().adjusted(cell.width(), 0, 0, 0),
+                                         Qt::AlignLeft | Qt::AlignVCenter, text);
+                    }
+                    // Light text on the list's dark rows, hovered or not.
+                    const auto [refFirst, refLast] = inkColumns(reference, 128);
+                    const auto [first, last] = inkColumns(shown.copy(cell), 128);
+                    EXPECT_GE(last - first, refLast - refFirst - 2)
+                        << text.toStdString() << " in a list " << list->width() << " wide";
+                }
+                if (i == 0) {
+                    test::clickRow(*list, mode);  // the next mode's lists
+                } else {
+                    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(header.left + 5, header.top + 5));
+                }
+                QApplication::processEvents();
+            }
+        }
+    }
 }
 
 } // namespace

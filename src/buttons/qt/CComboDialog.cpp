@@ -58,6 +58,7 @@ std::vector<DrawnControl> CComboDialog::keyboardControls() {
         modifier.expanded = m_modifiers->isOpen();
         modifier.activate = [this] { m_modifiers->toggle(); };
         modifier.dismiss = [this] { m_modifiers->close(); };
+        m_modifiers->setListName(modifier.name);
         controls.push_back(std::move(modifier));
     }
     for (QLineEdit* field : {m_key1, m_key2}) {

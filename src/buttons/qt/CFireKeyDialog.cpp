@@ -2,6 +2,7 @@
 
 #include "buttons/KeyTables.h"
 #include "common/NumberConversion.h"
+#include "ui/AccessibleTexts.h"
 #include "ui/DialogTexts.h"
 
 #include <QEvent>
@@ -27,7 +28,11 @@ CFireKeyDialog::CFireKeyDialog(const DialogSkin& skin)
                             fireKeyDialogTexts(skin.style.language).loadFailureCaption,
                             fireKeyDialogTexts(skin.style.language).buttons.ok,
                             fireKeyDialogTexts(skin.style.language).buttons.cancel) {
-    if (!backgroundLoaded()) return;
+    setWindowTitle(qs(style().texts->fireKey));
+    if (!backgroundLoaded()) {
+        enableKeyboardControls();
+        return;
+    }
     const FireKeyDialogTexts& texts = fireKeyDialogTexts(style().language);
     m_speedLabel = qs(texts.speedLabel);
     m_countLabel = qs(texts.countLabel);
@@ -37,7 +42,8 @@ CFireKeyDialog::CFireKeyDialog(const DialogSkin& skin)
     m_keys = new DialogDropDown(this, kKeyDisplay, kKeyArea, kKeyList, fireKeyEntries, QStringLiteral("A"));
     connect(m_keys, &DialogDropDown::opened, this, [this] {
         setFieldsEnabled(false);
-        setFocus();
+        // The open list takes the keys (the fields it covers are off meanwhile).
+        m_keys->list()->setFocus();
     });
     connect(m_keys, &DialogDropDown::closed, this, [this] { setFieldsEnabled(true); });
 
@@ -45,6 +51,16 @@ CFireKeyDialog::CFireKeyDialog(const DialogSkin& skin)
     m_speedField->installEventFilter(this);
     m_countField = makeNumberField(kCountRect, QStringLiteral("1"));
     connect(m_countField, &QLineEdit::textChanged, this, &CFireKeyDialog::countChanged);
+    enableKeyboardControls();
+}
+
+std::vector<DrawnControl> CFireKeyDialog::keyboardControls() {
+    std::vector<DrawnControl> controls = AssignmentDialogFrame::keyboardControls();
+    if (!m_keys) return controls;
+    controls.insert(controls.begin(), {dropDownControl(*m_keys, qs(accessibleTexts(style().language).key)),
+                                       fieldControl(m_speedField, m_speedLabel),
+                                       fieldControl(m_countField, m_countLabel)});
+    return controls;
 }
 
 QLineEdit* CFireKeyDialog::makeNumberField(const Region& rect, const QString& text) {

@@ -40,6 +40,7 @@ public:
     void accept() override;
 
 protected:
+    std::vector<DrawnControl> keyboardControls() override;
     void paintContent(CMemDC& dc) override;
     void closeListsMissedBy(QPoint point) override;
     void clickContent(QPoint point) override;

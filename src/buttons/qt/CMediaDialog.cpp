@@ -1,6 +1,7 @@
 #include "buttons/qt/CMediaDialog.h"
 
 #include "ui/DialogTexts.h"
+#include "ui/UiTexts.h"
 
 namespace qx17 {
 
@@ -9,7 +10,8 @@ ChoiceListLayout mediaLayout(Language language) {
     const MultimediaDialogTexts& texts = multimediaDialogTexts(language);
     QStringList entries;
     for (const std::string_view entry : texts.entries) entries << qs(entry);
-    return {QStringLiteral("/media-key.png"), texts.loadFailureCaption, texts.buttons, entries, CMediaDialog::kList};
+    return {QStringLiteral("/media-key.png"), texts.loadFailureCaption, texts.buttons, entries, CMediaDialog::kList,
+            qs(uiTexts(language).multimedia)};
 }
 }  // namespace
 

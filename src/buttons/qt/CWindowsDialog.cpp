@@ -1,6 +1,7 @@
 #include "buttons/qt/CWindowsDialog.h"
 
 #include "ui/DialogTexts.h"
+#include "ui/UiTexts.h"
 
 namespace qx17 {
 
@@ -10,7 +11,7 @@ ChoiceListLayout windowsLayout(Language language) {
     QStringList entries;
     for (const std::string_view entry : texts.entries) entries << qs(entry);
     return {QStringLiteral("/windows-key.png"), texts.loadFailureCaption, texts.buttons, entries,
-            CWindowsDialog::kList};
+            CWindowsDialog::kList, qs(uiTexts(language).windows)};
 }
 }  // namespace
 

@@ -15,6 +15,7 @@ struct ChoiceListLayout {
     DialogButtonTexts buttons;
     QStringList entries;
     Region list;  // the display and click area are the same for both dialogs
+    QString functionName;  // the dialog's name for assistive technology, and its list's caption
 };
 
 class ChoiceListDialog : public AssignmentDialogFrame {
@@ -30,12 +31,14 @@ public:
     DialogDropDown* choice() const { return m_choice; }
 
 protected:
+    std::vector<DrawnControl> keyboardControls() override;
     void closeListsMissedBy(QPoint point) override;
     void clickContent(QPoint point) override;
 
 private:
     DialogDropDown* m_choice = nullptr;
     QString m_firstEntry;
+    QString m_functionName;
 };
 
 } // namespace qx17

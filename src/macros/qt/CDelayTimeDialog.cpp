@@ -12,8 +12,12 @@ CDelayTimeDialog::CDelayTimeDialog(const DialogSkin& skin)
                             delayDialogTexts(skin.style.language).loadFailureCaption,
                             delayDialogTexts(skin.style.language).buttons.ok,
                             delayDialogTexts(skin.style.language).buttons.cancel) {
-    if (!backgroundLoaded()) return;
     const DelayDialogTexts& texts = delayDialogTexts(style().language);
+    setWindowTitle(qs(texts.prompt));
+    if (!backgroundLoaded()) {
+        enableKeyboardControls();
+        return;
+    }
     m_prompt = qs(texts.prompt);
     m_rangeHint = qs(texts.rangeHint);
     m_entry = new QLineEdit(this);
@@ -27,7 +31,14 @@ CDelayTimeDialog::CDelayTimeDialog(const DialogSkin& skin)
         m_text = text;
         m_value = leadingNumber(text.toStdString());
     });
+    enableKeyboardControls();
     m_entry->setFocus();
+}
+
+std::vector<DrawnControl> CDelayTimeDialog::keyboardControls() {
+    std::vector<DrawnControl> controls = AssignmentDialogFrame::keyboardControls();
+    if (m_entry) controls.insert(controls.begin(), fieldControl(m_entry, m_prompt));
+    return controls;
 }
 
 void CDelayTimeDialog::paintContent(CMemDC& dc) {

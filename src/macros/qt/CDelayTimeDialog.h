@@ -25,6 +25,7 @@ public:
     QLineEdit* entry() const { return m_entry; }
 
 protected:
+    std::vector<DrawnControl> keyboardControls() override;
     void paintContent(CMemDC& dc) override;
 
 private:

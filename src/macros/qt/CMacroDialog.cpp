@@ -11,12 +11,30 @@ CMacroDialog::CMacroDialog(const DialogSkin& skin, std::filesystem::path recordI
                             macroKeyDialogTexts(skin.style.language).buttons.ok,
                             macroKeyDialogTexts(skin.style.language).buttons.cancel),
       m_recordIni(std::move(recordIni)) {
-    if (!backgroundLoaded()) return;
+    setWindowTitle(qs(style().texts->macroKey));
+    if (!backgroundLoaded()) {
+        enableKeyboardControls();
+        return;
+    }
     const MacroKeyDialogTexts& texts = macroKeyDialogTexts(style().language);
     for (std::size_t i = 0; i < m_modeTexts.size(); ++i) m_modeTexts[i] = qs(texts.repeatModes[i]);
     m_prompt = qs(texts.prompt);
     m_macros = new DialogDropDown(this, kDisplay, kArea, kList, [this] { return macroNames(); }, {});
     connect(m_macros, &DialogDropDown::chosen, this, [this](int, const QString& text) { m_macroName = text; });
+    enableKeyboardControls();
+}
+
+std::vector<DrawnControl> CMacroDialog::keyboardControls() {
+    std::vector<DrawnControl> controls = AssignmentDialogFrame::keyboardControls();
+    if (!m_macros) return controls;
+    std::vector<DrawnControl> own{dropDownControl(*m_macros, m_prompt)};
+    for (std::size_t i = 0; i < kTickBoxes.size(); ++i) {
+        DrawnControl mode = clickControl(kTickBoxes[i], DrawnRole::RadioButton, m_modeTexts[i]);
+        mode.checked = m_repeatMode == static_cast<int>(i) + 1;
+        own.push_back(std::move(mode));
+    }
+    controls.insert(controls.begin(), own.begin(), own.end());
+    return controls;
 }
 
 QStringList CMacroDialog::macroNames() const {

@@ -32,6 +32,7 @@ public:
     DialogDropDown* macros() const { return m_macros; }
 
 protected:
+    std::vector<DrawnControl> keyboardControls() override;
     void paintContent(CMemDC& dc) override;
     void closeListsMissedBy(QPoint point) override;
     void clickContent(QPoint point) override;

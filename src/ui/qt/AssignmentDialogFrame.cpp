@@ -1,8 +1,10 @@
 #include "ui/qt/AssignmentDialogFrame.h"
 
 #include "common/MessageSink.h"
+#include "ui/AccessibleTexts.h"
 #include "ui/DialogTexts.h"
 #include "ui/qt/CMemDC.h"
+#include "ui/qt/DialogDropDown.h"
 #include "ui/qt/KeyboardNavigator.h"
 #include "ui/qt/PngDrawing.h"
 
@@ -134,6 +136,35 @@ std::vector<DrawnControl> AssignmentDialogFrame::keyboardControls() {
     cancel.name = m_cancel;
     cancel.activate = [this] { reject(); };
     return {ok, cancel};
+}
+
+DrawnControl AssignmentDialogFrame::dropDownControl(DialogDropDown& dropDown, const QString& caption) const {
+    DrawnControl control;
+    control.rect = dropDown.area();
+    control.role = DrawnRole::ComboBox;
+    const QString shown = dropDown.shownText();
+    control.name = shown.isEmpty() ? caption : qs(accessibleTexts(m_style.language).captionValue).arg(caption, shown);
+    control.valueText = shown;
+    control.expanded = dropDown.isOpen();
+    control.activate = [list = &dropDown] { list->toggle(); };
+    control.dismiss = [list = &dropDown] { list->close(); };
+    dropDown.setListName(control.name);
+    return control;
+}
+
+DrawnControl AssignmentDialogFrame::fieldControl(QWidget* field, const QString& name) {
+    DrawnControl control;
+    control.widget = field;
+    control.rect = {field->x(), field->y(), field->x() + field->width(), field->y() + field->height()};
+    field->setAccessibleName(name);
+    return control;
+}
+
+DrawnControl AssignmentDialogFrame::clickControl(const Region& rect, DrawnRole role, const QString& name) {
+    return clickingControl(rect, role, name, [this](QPoint point) {
+        closeListsMissedBy(point);
+        clickContent(point);
+    });
 }
 
 void AssignmentDialogFrame::mousePressEvent(QMouseEvent* event) {

@@ -21,6 +21,7 @@
 
 namespace qx17 {
 
+class DialogDropDown;
 class KeyboardNavigator;
 class MessageSink;
 
@@ -77,6 +78,13 @@ protected:
     void enableKeyboardControls();
     // The dialog's controls in reading order; by default OK and Cancel.
     virtual std::vector<DrawnControl> keyboardControls();
+    // Pieces of keyboardControls(): a drop-down as a combo box named
+    // "caption: shown entry" (Space/Enter open and close it, Escape closes
+    // it); a real child field, named for assistive technology; a drawn spot
+    // that Space/Enter click as the mouse does.
+    DrawnControl dropDownControl(DialogDropDown& dropDown, const QString& caption) const;
+    static DrawnControl fieldControl(QWidget* field, const QString& name);
+    DrawnControl clickControl(const Region& rect, DrawnRole role, const QString& name);
 
     // A skin image at its natural size; a missing one is reported once per dialog.
     void drawImage(CMemDC& dc, const QString& name, int x, int y);

@@ -1,6 +1,7 @@
 #include "ui/qt/BasicPage.h"
 
 #include "settings/SettingsRecord.h"
+#include "ui/AccessibleTexts.h"
 #include "ui/ReportRateTable.h"
 #include "ui/qt/CMemDC.h"
 #include "ui/qt/ControlColors.h"
@@ -396,6 +397,13 @@ void BasicPage::syncKeyLists() {
         const auto texts = functionListTexts(*m_host.style().texts);
         m_functionList = makeList(functionListRect(*open), toStringList({texts.begin(), texts.end()}));
         m_functionListSlot = *open;
+        // Named after the box that opened it, the list starts at its function.
+        const SettingsRecord& record = m_host.settings().record;
+        const KeyConfig& shown = model.shownConfig() == 2 ? record.keyConfig2 : record.keyConfig1;
+        m_functionList->setCurrentEntry(shown.functionKind[static_cast<std::size_t>(*open)]);
+        m_functionList->setAccessibleName(qs(accessibleTexts(m_host.style().language).buttonBox)
+                                              .arg(*open + 1)
+                                              .arg(QString::fromStdString(model.label(*open))));
         QObject::connect(m_functionList, &DropDownList::hovered, m_functionList, [this](int row) { onFunctionHovered(row); });
         QObject::connect(m_functionList, &DropDownList::chosen, m_functionList,
                 [this](int row, const QString&) { onFunctionChosen(row); });
@@ -408,6 +416,7 @@ void BasicPage::syncKeyLists() {
         QStringList entries;
         for (std::string_view text : kDpiActionTexts) entries << qs(text);
         m_dpiSubList = makeList(rect, entries);
+        m_dpiSubList->setAccessibleName(qs(m_host.style().texts->dpiSwitch));
         QObject::connect(m_dpiSubList, &DropDownList::chosen, m_dpiSubList,
                 [this](int row, const QString&) { onDpiActionChosen(row); });
     }
@@ -421,8 +430,17 @@ void BasicPage::syncLightingLists() {
         if (!model.isOpen(list)) {
             dropList(widget);
         } else if (!widget) {
-            widget = makeList(lightingListRect(list, m_host.settings().record.ledMode),
-                              toStringList(model.entries(list)));
+            const QStringList entries = toStringList(model.entries(list));
+            widget = makeList(lightingListRect(list, m_host.settings().record.ledMode), entries);
+            // Named and started like the header that opened it.
+            const LightingDisplay shown = model.display();
+            const UiTexts& texts = *m_host.style().texts;
+            const std::array<std::string_view, 3> captions{texts.mode, texts.parameter, texts.effect};
+            const std::array<std::string_view, 3> values{shown.mode, shown.parameter, shown.effect};
+            const auto index = static_cast<std::size_t>(i);
+            widget->setCurrentEntry(static_cast<int>(entries.indexOf(qs(values[index]))));
+            widget->setAccessibleName(qs(accessibleTexts(m_host.style().language).captionValue)
+                                          .arg(qs(captions[index]).trimmed(), qs(values[index])));
             QObject::connect(widget, &DropDownList::chosen, widget,
                     [this, list](int row, const QString&) { onLightingChosen(list, row); });
         }

@@ -1,5 +1,6 @@
 #include "ui/qt/CSkinsDialog.h"
 
+#include "ui/AccessibleTexts.h"
 #include "ui/DialogTexts.h"
 #include "common/MessageSink.h"
 #include "settings/SkinName.h"
@@ -17,7 +18,11 @@ CSkinsDialog::CSkinsDialog(const DialogSkin& skin, ColourChooser& chooser,
       m_messages(skin.messages),
       m_folders(std::move(skinFolders)),
       m_choice{currentName, skin.style.images.skinDir(), skin.style.textColor} {
-    if (!backgroundLoaded()) return;
+    setWindowTitle(qs(accessibleTexts(style().language).skins));
+    if (!backgroundLoaded()) {
+        enableKeyboardControls();
+        return;
+    }
     m_prompt = qs(skinsDialogTexts(style().language).colorPrompt);
     m_skins = new DialogDropDown(this, kNameDisplay, kHeader, kList, [this] { return skinNames(); }, currentName);
     connect(m_skins, &DialogDropDown::chosen, this, [this](int, const QString& name) { skinChosen(name); });
@@ -26,6 +31,18 @@ CSkinsDialog::CSkinsDialog(const DialogSkin& skin, ColourChooser& chooser,
     m_swatch->setAutoFillBackground(true);
     m_swatch->setAttribute(Qt::WA_TransparentForMouseEvents);
     showSwatch();
+    enableKeyboardControls();
+}
+
+std::vector<DrawnControl> CSkinsDialog::keyboardControls() {
+    std::vector<DrawnControl> controls = AssignmentDialogFrame::keyboardControls();
+    if (!m_skins) return controls;
+    // The colour swatch below its prompt, then the skin list.
+    DrawnControl colour = clickControl(kSwatch, DrawnRole::Button, m_prompt);
+    colour.valueText = m_choice.color.name();
+    controls.insert(controls.begin(),
+                    {colour, dropDownControl(*m_skins, qs(accessibleTexts(style().language).skins))});
+    return controls;
 }
 
 QStringList CSkinsDialog::skinNames() const {
@@ -39,7 +56,7 @@ void CSkinsDialog::skinChosen(const QString& name) {
     if (folder.empty()) {
         // The folder went away since the list was filled: the choice stays
         // as it was, so the stored name always names the folder in use.
-        m_skins->display()->setText(m_choice.name);
+        m_skins->setShownText(m_choice.name);
         return;
     }
     // A skin the window could not be drawn in (its main picture missing,
@@ -49,7 +66,7 @@ void CSkinsDialog::skinChosen(const QString& name) {
     const std::filesystem::path fallback = findSkinFolder(m_folders, kDefaultSkinName);
     const QString problem = mainPictureProblem(chosenFolder, QString::fromStdString(fallback.string()), this);
     if (!problem.isEmpty()) {
-        m_skins->display()->setText(m_choice.name);
+        m_skins->setShownText(m_choice.name);
         m_messages.show({QStringLiteral("The skin \"%1\" cannot be used: %2. The current skin is kept.")
                              .arg(name, problem)
                              .toStdString(),

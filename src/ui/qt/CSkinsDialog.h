@@ -39,6 +39,7 @@ public:
     QLabel* swatch() const { return m_swatch; }
 
 protected:
+    std::vector<DrawnControl> keyboardControls() override;
     void paintContent(CMemDC& dc) override;
     void closeListsMissedBy(QPoint point) override;
     void clickContent(QPoint point) override;

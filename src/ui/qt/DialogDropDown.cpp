@@ -1,6 +1,7 @@
 #include "ui/qt/DialogDropDown.h"
 
 #include "ui/qt/AssignmentDialogFrame.h"
+#include "ui/qt/SkinText.h"
 
 #include <QScrollBar>
 
@@ -21,7 +22,7 @@ DialogDropDown::DialogDropDown(QWidget* dialog, const Region& display, const Reg
     m_display->setPalette(AssignmentDialogFrame::childPalette());
     m_display->setAutoFillBackground(true);
     m_display->setFont(dialog->font());
-    m_display->setText(m_text);
+    setShownText(m_text);
     // Clicks on the display belong to the click area of the dialog.
     m_display->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_display->show();
@@ -45,6 +46,9 @@ void DialogDropDown::toggle() {
     m_list = new DropDownList(m_dialog, m_listRect, m_entries(), m_dialog->font(),
                               AssignmentDialogFrame::childPalette());
     connect(m_list, &DropDownList::chosen, this, &DialogDropDown::choose);
+    m_list->setAccessibleName(m_listName);
+    const QList<QListWidgetItem*> shown = m_list->findItems(m_shown, Qt::MatchExactly);
+    if (!shown.isEmpty()) m_list->setCurrentEntry(m_list->row(shown.front()));
     emit opened();
 }
 
@@ -62,10 +66,17 @@ void DialogDropDown::scroll(int delta) {
     bar->setValue(bar->value() + (delta <= 0 ? 3 : -3));
 }
 
+void DialogDropDown::setShownText(const QString& text) {
+    m_shown = text;
+    const FittedText fitted = fitSkinText(text, m_dialog->font(), m_display->contentsRect().width());
+    m_display->setFont(fitted.font);
+    m_display->setText(fitted.text);
+}
+
 void DialogDropDown::choose(int row, const QString& text) {
     m_position = row;
     m_text = text;
-    m_display->setText(text);
+    setShownText(text);
     close();
     emit chosen(row, text);
 }

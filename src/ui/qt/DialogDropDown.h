@@ -27,6 +27,10 @@ public:
     int position() const { return m_position; }
     const QString& text() const { return m_text; }
     QLabel* display() const { return m_display; }
+    // What the display shows, in full (the display itself sets a text too
+    // wide for it smaller or shortens it with an ellipsis).
+    const QString& shownText() const { return m_shown; }
+    void setShownText(const QString& text);
     DropDownList* list() const { return m_list; }
     const Region& area() const { return m_area; }
 
@@ -36,6 +40,8 @@ public:
     void closeIfMissed(QPoint point);
     void toggle();
     void close();
+    // What assistive technology calls the list while it is open.
+    void setListName(const QString& name) { m_listName = name; }
     // Three lines per wheel notch, down for a delta of zero or less.
     void scroll(int delta);
 
@@ -55,6 +61,8 @@ private:
     QPointer<DropDownList> m_list;
     int m_position = 0;
     QString m_text;
+    QString m_shown;
+    QString m_listName;
 };
 
 } // namespace qx17

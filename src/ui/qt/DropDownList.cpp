@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -34,8 +35,15 @@ QRect DropDownList::fittedRect(QRect rect, const QStringList& entries) const {
     // A list whose longest entry would be cut grows to the right (to the
     // left where the window ends), so every entry reads in full.
     const QFontMetrics metrics(font());
+    const QFontMetricsF exact(font());
     int longest = 0;
-    for (const QString& entry : entries) longest = std::max(longest, metrics.horizontalAdvance(entry));
+    for (const QString& entry : entries) {
+        // The view shortens an entry whose unrounded width exceeds its place
+        // by a fraction of a pixel: measure as it does.
+        int width = static_cast<int>(std::ceil(exact.horizontalAdvance(entry)));
+        for (int extra = 0; extra < 8 && metrics.elidedText(entry, Qt::ElideRight, width) != entry; ++extra) ++width;
+        longest = std::max(longest, width);
+    }
     const int rows = static_cast<int>(entries.size());
     const bool scrolls = rows * metrics.height() > rect.height() - 2 * frameWidth();
     // The item view's own text margin, as its delegate lays the text out.
@@ -58,7 +66,7 @@ int DropDownList::rowAt(QPoint point) const {
 
 void DropDownList::mouseMoveEvent(QMouseEvent* event) {
     const int row = rowAt(event->position().toPoint());
-    if (row >= 0 && row != currentRow()) setCurrentRow(row);
+    if (row >= 0 && (row != currentRow() || !item(row)->isSelected())) setCurrentRow(row);
     if (row != m_hoveredRow) {
         m_hoveredRow = row;
         emit hovered(row);
@@ -89,6 +97,12 @@ void DropDownList::wheelEvent(QWheelEvent* event) {
 
 void DropDownList::chooseCurrent() {
     if (currentRow() >= 0) emit chosen(currentRow(), currentItem()->text());
+}
+
+void DropDownList::setCurrentEntry(int row) {
+    if (row < 0 || row >= count()) return;
+    selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+    scrollToItem(item(row));
 }
 
 void DropDownList::keyPressEvent(QKeyEvent* event) {

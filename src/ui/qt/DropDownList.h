@@ -23,6 +23,10 @@ public:
     int rowAt(QPoint point) const;
     // Chooses the current entry, as Enter does (nothing when there is none).
     void chooseCurrent();
+    // Makes the entry the list stands for (the value its header shows) the
+    // current one, where the keyboard starts and what a screen reader says
+    // first, without selecting it: the highlight still follows the pointer.
+    void setCurrentEntry(int row);
 
 signals:
     // An entry was clicked (single or double click) or chosen with the keyboard.
