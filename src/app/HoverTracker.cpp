@@ -1,15 +1,15 @@
 #include "app/HoverTracker.h"
 
-#include "ui/qt/CMemDC.h"
-
 #include <algorithm>
 #include <utility>
+
+#include "ui/qt/CMemDC.h"
 
 namespace qx17 {
 
 namespace {
 constexpr int kHoverTimeMs = 10;
-} // namespace
+}  // namespace
 
 HoverTracker::HoverTracker(PageHost& host) : m_host(host) {
     m_timer.setSingleShot(true);
@@ -71,4 +71,4 @@ void HoverTracker::notice() {
     });
 }
 
-} // namespace qx17
+}  // namespace qx17

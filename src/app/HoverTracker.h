@@ -4,15 +4,13 @@
 // once the pointer leaves it. A press on the empty background followed by a
 // move with the button held lets the window manager move the window.
 
-#include "ui/qt/MainPage.h"
-#include "ui/qt/SkinStyle.h"
-
 #include <QPoint>
 #include <QTimer>
-
 #include <utility>
-
 #include <vector>
+
+#include "ui/qt/MainPage.h"
+#include "ui/qt/SkinStyle.h"
 
 namespace qx17 {
 
@@ -47,4 +45,4 @@ private:
     bool m_dragPending = false;  // pressed on the background, not yet moved
 };
 
-} // namespace qx17
+}  // namespace qx17

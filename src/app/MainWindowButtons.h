@@ -2,13 +2,13 @@
 // The buttons every page of the main window shows: OK, Apply, Cancel, the
 // skins button, hide, close and the two page arrows.
 
+#include <vector>
+
 #include "ui/UiTexts.h"
 #include "ui/qt/SkinStyle.h"
-
-#include <vector>
 
 namespace qx17 {
 
 std::vector<SkinButton> mainWindowButtons(const UiTexts& texts);
 
-} // namespace qx17
+}  // namespace qx17

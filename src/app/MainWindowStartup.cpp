@@ -1,43 +1,58 @@
 #include "app/MainWindowStartup.h"
 
+#include <QStringList>
+
 #include "app/MainWindowButtons.h"
 #include "app/SkinSelection.h"
 #include "settings/LabelStore.h"
 #include "ui/qt/BasicPage.h"
 
-#include <QStringList>
-
 namespace qx17 {
 
-MainWindowStartup::~MainWindowStartup() { letLinkFinish(); }
+MainWindowStartup::~MainWindowStartup() {
+    letLinkFinish();
+}
 
 FirstPageImages MainWindowStartup::decodeFirstPageImages(const QString& skinDir) {
-    // What the Basic page's first drawing needs most: its background, the
-    // largest image by far, and the buttons every page shows (their captions
-    // do not matter here).
+    // What the Basic page's first drawing decodes: its background, the
+    // largest image by far, the buttons every page shows (their captions do
+    // not matter here) and the page's own images. Decoded here, none of them
+    // is decoded on the window's thread before the first frame.
     QStringList names{BasicPage::background()};
     for (const SkinButton& button : mainWindowButtons(uiTexts(Language::English)))
         if (!names.contains(button.normalImage)) names.append(button.normalImage);
+    for (const QString& name : BasicPage::preloadedImages())
+        if (!names.contains(name)) names.append(name);
     FirstPageImages decoded{skinDir, {}};
-    for (const QString& name : names) decoded.images.emplace_back(name, decodeSkinImage(skinDir + name));
+    // A skin of absurdly large images stops here; the window decodes the
+    // rest itself, within the skin's memory limit.
+    std::size_t bytes = 0;
+    for (const QString& name : names) {
+        QImage image = decodeSkinImage(skinDir + name);
+        bytes += static_cast<std::size_t>(image.sizeInBytes());
+        if (bytes > kMaxSkinMemory) break;
+        decoded.images.emplace_back(name, std::move(image));
+    }
     return decoded;
 }
 
-std::future<FirstPageImages> MainWindowStartup::startFirstPageImages(const std::filesystem::path& configDir,
-                                                                     std::vector<std::filesystem::path> skinFolders,
-                                                                     const std::filesystem::path& skinsRoot) {
+std::future<FirstPageImages> MainWindowStartup::startFirstPageImages(
+    const std::filesystem::path& configDir, std::vector<std::filesystem::path> skinFolders,
+    const std::filesystem::path& skinsRoot) {
     const QString name = SkinSelection::chosenSkin(LabelStore(configDir / "str.ini").skinValues());
     if (skinFolders.empty()) skinFolders = {skinsRoot};
     return std::async(std::launch::async, decodeFirstPageImages,
                       SkinSelection::skinFolder(skinFolders, skinsRoot, name));
 }
 
-void MainWindowStartup::adoptStartingLink(std::unique_ptr<HeldLinkListener> listener, std::future<void> started) {
+void MainWindowStartup::adoptStartingLink(std::unique_ptr<HeldLinkListener> listener,
+                                          std::future<void> started) {
     m_linkListener = std::move(listener);
     m_linkStarted = std::move(started);
 }
 
-std::unique_ptr<MouseLink> MainWindowStartup::startLink(HidEnumerator& enumerator, Sleeper& sleeper, DebugLog& log) {
+std::unique_ptr<MouseLink> MainWindowStartup::startLink(HidEnumerator& enumerator, Sleeper& sleeper,
+                                                        DebugLog& log) {
     m_linkListener = std::make_unique<HeldLinkListener>();
     auto link = std::make_unique<MouseLink>(enumerator, sleeper, *m_linkListener, log);
     m_linkStarted = std::async(std::launch::async, [link = link.get()] { link->start(); });
@@ -94,4 +109,4 @@ std::vector<DeviceNotice> MainWindowStartup::finish() {
     return std::exchange(m_earlyNotices, {});
 }
 
-} // namespace qx17
+}  // namespace qx17

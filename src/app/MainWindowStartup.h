@@ -5,21 +5,20 @@
 // taken when first needed; the mouse's notices held until the window can say
 // them; and the first showing (centring, the first painting).
 
-#include "app/HeldLinkListener.h"
-#include "common/DebugLog.h"
-#include "common/Sleeper.h"
-#include "device/MouseLink.h"
-#include "device/DeviceNotice.h"
-#include "ui/qt/SkinStyle.h"
-
 #include <QImage>
 #include <QString>
-
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "app/HeldLinkListener.h"
+#include "common/DebugLog.h"
+#include "common/Sleeper.h"
+#include "device/DeviceNotice.h"
+#include "device/MouseLink.h"
+#include "ui/qt/SkinStyle.h"
 
 namespace qx17 {
 
@@ -93,4 +92,4 @@ private:
     bool m_shownOnce = false;
 };
 
-} // namespace qx17
+}  // namespace qx17

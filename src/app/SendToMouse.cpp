@@ -1,14 +1,14 @@
 #include "app/SendToMouse.h"
 
-#include "device/SettingsDownload.h"
-#include "settings/ConfigFile.h"
-#include "settings/IniFile.h"
-
 #include <cctype>
 #include <cerrno>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "device/SettingsDownload.h"
+#include "settings/ConfigFile.h"
+#include "settings/IniFile.h"
 
 namespace qx17 {
 
@@ -59,7 +59,8 @@ bool SendToMouse::send(MouseLink& link, const SettingsRecord& record, const Labe
         writeLabels(*ini, languageSection, labels);
         if (!ini->canBeSaved()) {
             // Refused with its reason, before anything is written; config.bin is saved all the same.
-            m_messages.show({ini->saveAs(m_folder.labelFile()).error().message, "Warning", MessageKind::Warning});
+            m_messages.show(
+                {ini->saveAs(m_folder.labelFile()).error().message, "Warning", MessageKind::Warning});
             return false;
         }
         labelFile = std::move(*ini);
@@ -86,7 +87,8 @@ bool SendToMouse::send(MouseLink& link, const SettingsRecord& record, const Labe
             // As a failed save of config.bin is told everywhere: the code, then which file and why.
             const int code = saved.error().systemError != 0 ? saved.error().systemError : EIO;
             std::string reason = saved.error().message;
-            if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+            if (!reason.empty())
+                reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
             m_messages.show({DebugLog::formatText(kSaveFailedFormat, code) + reason + ".", kSaveFailedCaption,
                              MessageKind::Error});
         } else if (labelFile) {
@@ -97,4 +99,4 @@ bool SendToMouse::send(MouseLink& link, const SettingsRecord& record, const Labe
     return true;
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -3,6 +3,9 @@
 // are saved together, both or neither, with no other writer of the settings
 // folder from the first look at it to the last save.
 
+#include <functional>
+#include <string_view>
+
 #include "common/DebugLog.h"
 #include "common/MessageSink.h"
 #include "device/DeviceImage.h"
@@ -10,9 +13,6 @@
 #include "settings/LabelStore.h"
 #include "settings/SettingsFolder.h"
 #include "settings/SettingsRecord.h"
-
-#include <functional>
-#include <string_view>
 
 namespace qx17 {
 
@@ -44,4 +44,4 @@ private:
     DeviceImage m_deviceImage;  // the download's buffers, kept between runs
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -1,13 +1,13 @@
 #include "app/SkinSelection.h"
 
+#include <string>
+#include <utility>
+
 #include "common/NumberConversion.h"
 #include "settings/SkinName.h"
 #include "ui/SkinFolders.h"
 #include "ui/qt/CSkinsDialog.h"
 #include "ui/qt/SkinPictureCheck.h"
-
-#include <string>
-#include <utility>
 
 namespace qx17 {
 
@@ -65,15 +65,17 @@ QSize SkinSelection::backgroundSize(const QWidget* window) {
     QString problem;
     QSize size = skinImageSize(m_style.images.pathOf(QStringLiteral("/main.png")), &problem);
     if (size.isValid() && m_name != qs(kDefaultSkinName)) {
-        problem = mainPictureSizeProblem(size, skinFolder(m_folders, m_skinsRoot, qs(kDefaultSkinName)), window);
+        problem =
+            mainPictureSizeProblem(size, skinFolder(m_folders, m_skinsRoot, qs(kDefaultSkinName)), window);
         if (!problem.isEmpty()) size = QSize();
     }
     if (!size.isValid() && m_name != qs(kDefaultSkinName)) {
-        m_messages.show({QStringLiteral("The skin \"%1\" cannot be used: %2. The Default skin is used instead.")
-                             .arg(m_name, problem)
-                             .toStdString(),
-                         {},
-                         MessageKind::Warning});
+        m_messages.show(
+            {QStringLiteral("The skin \"%1\" cannot be used: %2. The Default skin is used instead.")
+                 .arg(m_name, problem)
+                 .toStdString(),
+             {},
+             MessageKind::Warning});
         wear(qs(kDefaultSkinName));
         size = skinImageSize(m_style.images.pathOf(QStringLiteral("/main.png")), &problem);
     }
@@ -81,7 +83,8 @@ QSize SkinSelection::backgroundSize(const QWidget* window) {
         m_messages.show({QStringLiteral("The Default skin cannot be used: %1.").arg(problem).toStdString(),
                          {},
                          MessageKind::Error});
-    m_log.tracef("skin %s, background %dx%d\n", qPrintable(m_style.images.skinDir()), size.width(), size.height());
+    m_log.tracef("skin %s, background %dx%d\n", qPrintable(m_style.images.skinDir()), size.width(),
+                 size.height());
     return size;
 }
 
@@ -99,4 +102,4 @@ void SkinSelection::wearChosen(const SkinChoice& choice, SettingsFolder& folder,
     }
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -4,17 +4,16 @@
 // used), searched in the skin folders in order, and the one the skins dialog
 // picks, saved back to str.ini.
 
+#include <QSize>
+#include <QString>
+#include <filesystem>
+#include <vector>
+
 #include "common/DebugLog.h"
 #include "common/MessageSink.h"
 #include "settings/LabelStore.h"
 #include "settings/SettingsFolder.h"
 #include "ui/qt/SkinStyle.h"
-
-#include <QSize>
-#include <QString>
-
-#include <filesystem>
-#include <vector>
 
 class QWidget;
 
@@ -25,8 +24,8 @@ struct SkinChoice;
 class SkinSelection {
 public:
     // `folders` empty: `skinsRoot` alone.
-    SkinSelection(SkinStyle& style, std::vector<std::filesystem::path> folders, std::filesystem::path skinsRoot,
-                  MessageSink& messages, DebugLog& log);
+    SkinSelection(SkinStyle& style, std::vector<std::filesystem::path> folders,
+                  std::filesystem::path skinsRoot, MessageSink& messages, DebugLog& log);
 
     // The skin named in str.ini, or Default when none or not a plain folder name.
     static QString chosenSkin(const SkinValues& skin);
@@ -61,4 +60,4 @@ private:
     QString m_name;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -58,4 +58,4 @@ private:
     std::optional<KeyStroke> m_waiting;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -5,7 +5,9 @@
 namespace qx17 {
 namespace {
 
-KeyStroke stroke(int key, std::uint64_t time, bool release) { return {key, static_cast<std::uint32_t>(key + 8), time, release, false}; }
+KeyStroke stroke(int key, std::uint64_t time, bool release) {
+    return {key, static_cast<std::uint32_t>(key + 8), time, release, false};
+}
 
 struct Out {
     int key;
@@ -66,5 +68,5 @@ TEST(KeyRepeatPairingTest, ReleaseSeenByTwoReceiversIsTakenOnceAndSyntheticOnesD
     EXPECT_TRUE(pairing.release(stroke(32, 0, true)).record.size() == 1);
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17
