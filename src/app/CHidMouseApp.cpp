@@ -81,7 +81,7 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     // start: they decode while the rest starts. Not before the application
     // object: making it reloads the image plugins' registry, which a reader
     // on another thread may be using at that moment.
-    auto firstPageImages = CHidMouseDlg::startFirstPageImages(paths->settingsDir, skinFolders, paths->skinsDir);
+    auto firstPageImages = MainWindowStartup::startFirstPageImages(paths->settingsDir, skinFolders, paths->skinsDir);
     // The window class the desktop sees (WM_CLASS on X11). Qt takes it from
     // the application name when it makes the first window and keeps it; the
     // name then changes to the program's own (below), which the tray item's

@@ -2,23 +2,18 @@
 #include "ui/FixedTexts.h"
 
 #include "app/HeldLinkListener.h"
+#include "app/MainWindowButtons.h"
 #include "desktop/tray/NotificationArea.h"
 #include "buttons/ButtonLabels.h"
 #include "device/Notice.h"
-#include "device/SettingsDownload.h"
 #include "macros/MacroImageBuilder.h"
 #include "macros/MacroStore.h"
-#include "common/NumberConversion.h"
 #include "settings/ConfigFile.h"
-#include "settings/IniFile.h"
 #include "edit/RecordMending.h"
-#include "settings/SkinName.h"
-#include "ui/SkinFolders.h"
 #include "ui/qt/AdvancedPage.h"
 #include "ui/qt/BasicPage.h"
 #include "ui/qt/CMemDC.h"
 #include "ui/qt/CSkinsDialog.h"
-#include "ui/qt/SkinPictureCheck.h"
 #include "ui/qt/KeyboardNavigator.h"
 #include "ui/qt/MainWindowRegions.h"
 #include "ui/qt/PngDrawing.h"
@@ -39,11 +34,7 @@
 #include <QUrl>
 #include <QWindow>
 
-#include <cctype>
-#include <cerrno>
-#include <charconv>
 #include <functional>
-#include <future>
 #include <optional>
 #include <utility>
 
@@ -52,8 +43,6 @@ namespace qx17 {
 using namespace mainwindow;
 
 namespace {
-
-constexpr int kHoverTimeMs = 10;
 
 bool isOpaque(const QImage& image) {
     if (!image.hasAlphaChannel()) return true;
@@ -72,15 +61,15 @@ CHidMouseDlg::CHidMouseDlg(MainWindowContext context, QWidget* parent)
       m_context(std::move(context)),
       m_pointerApply(pointerSettings(), m_context.messages),
       m_labelStore(m_context.configDir / "str.ini"),
-      m_folder(m_context.configDir) {
+      m_folder(m_context.configDir),
+      m_skins(m_style, m_context.skinFolders, m_context.skinsRoot, m_context.messages, m_context.log),
+      m_sender(m_folder, m_context.messages, m_context.log),
+      m_hover(*this) {
     applyWindowFlags();
     // The name a task bar or window list shows.
     setWindowTitle(QString::fromUtf8(kProgramName.data(), kProgramName.size()));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    m_hoverTimer.setSingleShot(true);
-    m_hoverTimer.setInterval(kHoverTimeMs);
-    connect(&m_hoverTimer, &QTimer::timeout, this, &CHidMouseDlg::hoverNotice);
     m_basicPage = std::make_unique<BasicPage>(*this);
     m_advancedPage = std::make_unique<AdvancedPage>(*this, m_context.configDir / "record.ini", m_pointerApply);
     qApp->installEventFilter(this);
@@ -109,8 +98,7 @@ CHidMouseDlg::~CHidMouseDlg() {
     delete m_navigator;
     m_navigator = nullptr;
     qApp->removeEventFilter(this);
-    // A link still starting is let finish before it is shut down.
-    if (m_linkStarted.valid()) m_linkStarted.wait();
+    m_startup.letLinkFinish();
     if (m_link) m_link->shutdown();
 }
 
@@ -127,14 +115,7 @@ void CHidMouseDlg::initialise() {
     tray.addIcon();
     step("tray icon");
 
-    if (!m_link) {
-        m_linkListener = std::make_unique<HeldLinkListener>();
-        m_link = std::make_unique<MouseLink>(m_context.enumerator, m_context.sleeper, *m_linkListener,
-                                             m_context.log);
-        // The probe waits on the mouse most of its time; the files load
-        // meanwhile. Nothing here touches the link until the probe is done.
-        m_linkStarted = std::async(std::launch::async, [link = m_link.get()] { link->start(); });
-    }
+    if (!m_link) m_link = m_startup.startLink(m_context.enumerator, m_context.sleeper, m_context.log);
     if (m_context.monitor) {
         m_hotplugNotifier = new QSocketNotifier(m_context.monitor->descriptor(), QSocketNotifier::Read, this);
         connect(m_hotplugNotifier, &QSocketNotifier::activated, this, &CHidMouseDlg::onHotplug);
@@ -146,34 +127,27 @@ void CHidMouseDlg::initialise() {
     m_appliedLabels = m_labels;
     rememberFiles();
     watchSettingsFolder();
-    prefetchFirstPageImages();
+    m_startup.prefetchImages(m_context.firstPageImages, m_style.images.skinDir());
     step("settings, language, labels");
     loadPicture();
     step("background");
-    if (m_linkStarted.valid()) m_linkStarted.get();
-    m_linkListener->deliverTo(static_cast<MouseLinkListener&>(*this));
+    m_startup.waitForLink(static_cast<MouseLinkListener&>(*this));
     step("mouse probed");
-    m_initialised = true;
 
     // Notices of the start (detected / not detected) wait for the language.
-    for (const DeviceNotice& notice : std::exchange(m_earlyNotices, {})) deviceNotice(notice);
+    for (const DeviceNotice& notice : m_startup.finish()) deviceNotice(notice);
 
     rebuildHoverButtons();
     if (mousePresent()) showBasicPage();
     // Whatever runs after the start finds the fonts ready.
-    takeFonts();
+    m_startup.takeFonts(m_style);
     step("first page");
-}
-
-void CHidMouseDlg::takeFonts() {
-    if (m_pendingFonts.valid()) m_style.fonts = m_pendingFonts.get();
 }
 
 void CHidMouseDlg::adoptStartingLink(std::unique_ptr<HeldLinkListener> listener, std::unique_ptr<MouseLink> link,
                                      std::future<void> started) {
-    m_linkListener = std::move(listener);
+    m_startup.adoptStartingLink(std::move(listener), std::move(started));
     m_link = std::move(link);
-    m_linkStarted = std::move(started);
 }
 
 void CHidMouseDlg::loadSettings() {
@@ -191,12 +165,7 @@ void CHidMouseDlg::loadSettings() {
 void CHidMouseDlg::loadLanguage() {
     m_style.language = languageFromCode(m_labelStore.languageCode());
     m_style.texts = &uiTexts(m_style.language);
-    // Building the fonts means reading the system's fonts and measuring
-    // them, the slowest part of the start after the toolkit itself; it runs
-    // beside the rest of the loading (fonts may be built on any thread) and
-    // is taken when first needed.
-    m_pendingFonts =
-        std::async(std::launch::async, [language = m_style.language] { return skinFontsFor(language); });
+    m_startup.startFonts(m_style.language);
     m_context.notificationArea.setExitText(qs(m_style.texts->exit));
 }
 
@@ -204,43 +173,7 @@ void CHidMouseDlg::loadLabelsAndSkin() {
     SkinValues skin;
     if (const auto problem = m_labelStore.load(m_style.texts->languageSection, m_labels, skin))
         m_context.messages.show({labelFileProblemText(*problem), {}, MessageKind::Warning});
-    // A configuration without a skin choice uses the skin that comes with the
-    // program; so does one whose choice is not a plain folder name, which
-    // could otherwise point anywhere on the disk.
-    if (!skin.path.empty() && !isPlainSkinName(skin.path))
-        m_context.messages.show(
-            {QStringLiteral("The skin \"%1\" chosen in str.ini is not the name of a folder in %2. "
-                            "The Default skin is used instead.")
-                 .arg(QString::fromStdString(skin.path), QString::fromStdString(m_context.skinsRoot.string()))
-                 .toStdString(),
-             {},
-             MessageKind::Warning});
-    useSkin(chosenSkin(skin));
-    // Without any colour stored the skin keeps its default text colour
-    // instead of black, which would not show on a dark skin.
-    if (!skin.red.empty() || !skin.green.empty() || !skin.blue.empty())
-        m_style.textColor =
-            QColor(colourComponent(skin.red), colourComponent(skin.green), colourComponent(skin.blue));
-}
-
-void CHidMouseDlg::useSkin(const QString& name) {
-    m_skinName = name;
-    m_style.images.setSkinDir(skinFolder(skinFolders(), m_context.skinsRoot, name));
-}
-
-QString CHidMouseDlg::chosenSkin(const SkinValues& skin) {
-    if (skin.path.empty() || !isPlainSkinName(skin.path)) return qs(kDefaultSkinName);
-    return QString::fromStdString(skin.path);
-}
-
-QString CHidMouseDlg::skinFolder(const std::vector<std::filesystem::path>& folders,
-                                 const std::filesystem::path& skinsRoot, const QString& name) {
-    // The user's own skins come first, then those beside the program, then
-    // the installed ones; a name found nowhere still names a folder of the
-    // skins root, so the missing background is reported against it.
-    std::filesystem::path folder = findSkinFolder(folders, name.toStdString());
-    if (folder.empty()) folder = skinsRoot / name.toStdString();
-    return QString::fromStdString(folder.string());
+    m_skins.wearStored(skin);
 }
 
 void CHidMouseDlg::reloadLabels() {
@@ -271,68 +204,11 @@ void CHidMouseDlg::writeDefaultLabels() {
 }
 
 void CHidMouseDlg::loadPicture() {
-    // The window takes the size of the skin's background. The picture itself
-    // is decoded when first needed: when a page is drawn over all of it at
-    // once, it is never needed at all.
-    // A skin whose background is missing, broken, absurdly large, smaller
-    // than the controls or larger than the screen gives way to the Default
-    // skin; the user is told which and why.
-    QString problem;
-    m_canvasSize = skinImageSize(m_style.images.pathOf(QStringLiteral("/main.png")), &problem);
-    if (m_canvasSize.isValid() && m_skinName != qs(kDefaultSkinName)) {
-        problem = mainPictureSizeProblem(
-            m_canvasSize, skinFolder(skinFolders(), m_context.skinsRoot, qs(kDefaultSkinName)), this);
-        if (!problem.isEmpty()) m_canvasSize = QSize();
-    }
-    if (!m_canvasSize.isValid() && m_skinName != qs(kDefaultSkinName)) {
-        m_context.messages.show(
-            {QStringLiteral("The skin \"%1\" cannot be used: %2. The Default skin is used instead.")
-                 .arg(m_skinName, problem)
-                 .toStdString(),
-             {},
-             MessageKind::Warning});
-        useSkin(qs(kDefaultSkinName));
-        m_canvasSize = skinImageSize(m_style.images.pathOf(QStringLiteral("/main.png")), &problem);
-    }
-    if (!m_canvasSize.isValid())
-        m_context.messages.show(
-            {QStringLiteral("The Default skin cannot be used: %1.").arg(problem).toStdString(),
-             {},
-             MessageKind::Error});
-    m_context.log.tracef("skin %s, background %dx%d\n", qPrintable(m_style.images.skinDir()), m_canvasSize.width(),
-                         m_canvasSize.height());
+    // The picture itself is decoded when first needed: when a page is drawn
+    // over all of it at once, it is never needed at all.
+    m_canvasSize = m_skins.backgroundSize(this);
     setFixedSize(std::max(1, m_canvasSize.width()), std::max(1, m_canvasSize.height()));
     m_canvasReady = !m_canvasSize.isValid();
-}
-
-FirstPageImages CHidMouseDlg::decodeFirstPageImages(const QString& skinDir) {
-    // What the Basic page's first drawing needs most: its background, the
-    // largest image by far, and the buttons every page shows (their captions
-    // do not matter here).
-    QStringList names{BasicPage::background()};
-    for (const SkinButton& button : globalButtonsFor(uiTexts(Language::English)))
-        if (!names.contains(button.normalImage)) names.append(button.normalImage);
-    FirstPageImages decoded{skinDir, {}};
-    for (const QString& name : names) decoded.images.emplace_back(name, decodeSkinImage(skinDir + name));
-    return decoded;
-}
-
-std::future<FirstPageImages> CHidMouseDlg::startFirstPageImages(const std::filesystem::path& configDir,
-                                                                std::vector<std::filesystem::path> skinFolders,
-                                                                const std::filesystem::path& skinsRoot) {
-    const QString name = chosenSkin(LabelStore(configDir / "str.ini").skinValues());
-    if (skinFolders.empty()) skinFolders = {skinsRoot};
-    return std::async(std::launch::async, decodeFirstPageImages, skinFolder(skinFolders, skinsRoot, name));
-}
-
-void CHidMouseDlg::prefetchFirstPageImages() {
-    // Decoding since before the window was made: taken when the skin is the
-    // same (showPage checks); otherwise decoded now, beside the rest.
-    if (m_context.firstPageImages.valid()) {
-        m_prefetchedImages = std::move(m_context.firstPageImages);
-        return;
-    }
-    m_prefetchedImages = std::async(std::launch::async, decodeFirstPageImages, m_style.images.skinDir());
 }
 
 void CHidMouseDlg::prepareCanvas(const QImage* cover) {
@@ -370,8 +246,7 @@ int CHidMouseDlg::sensorType() const { return m_link ? m_link->sensorType() : 0;
 // Showing and hiding
 
 void CHidMouseDlg::showWindow() {
-    if (!m_centred) {
-        m_centred = true;
+    if (m_startup.takeCentring()) {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
     }
@@ -491,8 +366,7 @@ void CHidMouseDlg::paintEvent(QPaintEvent* event) {
                               QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
     }
     if (m_navigator) m_navigator->paintFocusMark(painter);
-    if (!m_shownOnce && isVisible()) {
-        m_shownOnce = true;
+    if (isVisible() && m_startup.takeFirstPaint()) {
         QTimer::singleShot(0, this, &CHidMouseDlg::firstShown);
     }
 }
@@ -503,28 +377,15 @@ void CHidMouseDlg::repaintThroughCanvas(const std::function<void(CMemDC&)>& draw
     if (dc.painter()) draw(dc);
 }
 
-std::vector<SkinButton> CHidMouseDlg::globalButtons() const { return globalButtonsFor(*m_style.texts); }
-
-std::vector<SkinButton> CHidMouseDlg::globalButtonsFor(const UiTexts& texts) {
-    return {
-        {kOk, kTextButtonNormal, kTextButtonOver, qs(texts.ok)},
-        {kApply, kTextButtonNormal, kTextButtonOver, qs(texts.apply)},
-        {kCancel, kTextButtonNormal, kTextButtonOver, qs(texts.cancel)},
-        {kSkins, QStringLiteral("/button-Skins-normal.png"), QStringLiteral("/button-Skins-over.png"), {}},
-        {kHide, QStringLiteral("/button-min-normal.png"), QStringLiteral("/button-min-over.png"), {}},
-        {kClose, QStringLiteral("/button-close-normal.png"), QStringLiteral("/button-close-over.png"), {}},
-        {kPreviousPage, QStringLiteral("/button-PrePage-normal.png"), QStringLiteral("/button-PrePage-over.png"), {}},
-        {kNextPage, QStringLiteral("/button-NextPage-normal.png"), QStringLiteral("/button-NextPage-over.png"), {}},
-    };
-}
+std::vector<SkinButton> CHidMouseDlg::globalButtons() const { return mainWindowButtons(*m_style.texts); }
 
 void CHidMouseDlg::rebuildHoverButtons() {
-    m_hoverButtons = globalButtons();
+    std::vector<SkinButton> buttons = globalButtons();
     if (m_page) {
         auto own = m_page->hoverButtons();
-        m_hoverButtons.insert(m_hoverButtons.end(), own.begin(), own.end());
+        buttons.insert(buttons.end(), own.begin(), own.end());
     }
-    m_hovered.assign(m_hoverButtons.size(), false);
+    m_hover.setButtons(std::move(buttons));
 }
 
 void CHidMouseDlg::showBasicPage() {
@@ -549,13 +410,8 @@ void CHidMouseDlg::showPage(MainPage& page) {
     if (m_page && m_page != &page) m_page->destroyControls();
     m_page = &page;
     m_currentPage = page.number();
-    takeFonts();
-    if (m_prefetchedImages.valid()) {
-        FirstPageImages prefetched = m_prefetchedImages.get();
-        // Only while the skin is still the one they came from.
-        if (prefetched.skinDir == m_style.images.skinDir())
-            for (auto& [name, image] : prefetched.images) m_style.images.adopt(name, std::move(image));
-    }
+    m_startup.takeFonts(m_style);
+    m_startup.adoptImages(m_style.images);
     rebuildHoverButtons();
     prepareCanvas(&m_style.images.image(page.backgroundImage()));
     repaintThroughCanvas([&](CMemDC& dc) {
@@ -586,59 +442,11 @@ void CHidMouseDlg::redrawCurrentPage() {
 // ---------------------------------------------------------------------------
 // Hover
 
-int CHidMouseDlg::hoverIndexAt(QPoint point) const {
-    for (std::size_t i = 0; i < m_hoverButtons.size(); ++i)
-        if (m_hoverButtons[i].rect.contains(point)) return static_cast<int>(i);
-    return -1;
-}
-
 void CHidMouseDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (m_dragPending) {
-        m_dragPending = false;
-        if (event->buttons() & Qt::LeftButton)
-            if (QWindow* handle = windowHandle()) handle->startSystemMove();
-    }
-    m_lastMove = event->position().toPoint();
-    if (hoverIndexAt(m_lastMove) >= 0) {
-        // Ask for a hover notice once the pointer rests.
-        m_hoverTimer.start();
-    } else {
-        m_hoverTimer.stop();
-        restoreHovered();
-    }
+    if (m_hover.takeDrag() && (event->buttons() & Qt::LeftButton))
+        if (QWindow* handle = windowHandle()) handle->startSystemMove();
+    m_hover.moved(event->position().toPoint());
     QWidget::mouseMoveEvent(event);
-}
-
-void CHidMouseDlg::restoreHovered() {
-    if (std::find(m_hovered.begin(), m_hovered.end(), true) == m_hovered.end()) return;
-    repaintThroughCanvas([&](CMemDC& dc) {
-        for (std::size_t i = 0; i < m_hovered.size(); ++i) {
-            if (!m_hovered[i]) continue;
-            drawSkinButton(dc, m_style, m_hoverButtons[i], false);
-            m_hovered[i] = false;
-        }
-    });
-}
-
-void CHidMouseDlg::hoverNotice() {
-    const int index = hoverIndexAt(m_lastMove);
-    if (index < 0) return;
-    const auto under = static_cast<std::size_t>(index);
-    bool change = !m_hovered[under];
-    for (std::size_t i = 0; i < m_hovered.size(); ++i) change |= i != under && m_hovered[i];
-    if (!change) return;
-    repaintThroughCanvas([&](CMemDC& dc) {
-        for (std::size_t i = 0; i < m_hovered.size(); ++i) {
-            if (i != under && m_hovered[i]) {
-                drawSkinButton(dc, m_style, m_hoverButtons[i], false);
-                m_hovered[i] = false;
-            }
-        }
-        if (!m_hovered[under]) {
-            drawSkinButton(dc, m_style, m_hoverButtons[under], true);
-            m_hovered[under] = true;
-        }
-    });
 }
 
 // ---------------------------------------------------------------------------
@@ -657,12 +465,12 @@ void CHidMouseDlg::mousePressEvent(QMouseEvent* event) {
     // window with no button held.
     if (isVisible() && !isMinimized()) {
         emit windowDragRequested();
-        m_dragPending = true;
+        m_hover.armDrag();
     }
 }
 
 void CHidMouseDlg::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) m_dragPending = false;
+    if (event->button() == Qt::LeftButton) m_hover.disarmDrag();
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -704,85 +512,9 @@ void CHidMouseDlg::onApply() { applySettings(); }
 
 bool CHidMouseDlg::applySettings() {
     if (!mousePresent()) return false;
-    // No other writer from here to the saves, so none of its work is lost.
-    // Another program's change that the watcher has not reported yet is
-    // dealt with first (without holding the lock while the user decides): it
-    // is never overwritten without the user's word.
-    std::optional<SettingsFolder::Lock> held;
-    for (int attempt = 0; !held; ++attempt) {
-        auto lock = m_folder.lock();
-        if (!lock) {
-            m_context.messages.show({lock.error().message, "Warning", MessageKind::Warning});
-            return false;
-        }
-        if (m_folder.stamp() == m_knownFiles || attempt == 5) {
-            held.emplace(std::move(*lock));
-            break;
-        }
-        { const SettingsFolder::Lock released = std::move(*lock); }
-        if (checkOutsideChange()) return false;  // the user took the other program's settings
-    }
-    // The download sends every setting; config.bin and the labels are then
-    // saved together, both or neither.
-    std::optional<SettingsRecord> savedRecord;
-    std::optional<IniFile> labelFile;
-    DownloadSaves saves;
-    saves.saveSettings = [this, &savedRecord](const SettingsRecord& record) {
-        std::error_code ec;
-        if (!std::filesystem::exists(m_folder.configFile(), ec)) {
-            m_context.messages.show({kConfigMissingText, {}, MessageKind::Warning});
-            return false;
-        }
-        savedRecord = record;
-        return true;
-    };
-    saves.saveLabels = [this, &labelFile](const SettingsRecord&) {
-        auto ini = IniFile::load(m_folder.labelFile());
-        // The mouse has the settings; the user must know the labels were not kept.
-        if (!ini) {
-            m_context.messages.show({ini.error().message, "Warning", MessageKind::Warning});
-            return false;
-        }
-        writeLabels(*ini, m_style.texts->languageSection, m_labels);
-        if (!ini->canBeSaved()) {
-            // Refused with its reason, before anything is written; config.bin is saved all the same.
-            m_context.messages.show(
-                {ini->saveAs(m_folder.labelFile()).error().message, "Warning", MessageKind::Warning});
-            return false;
-        }
-        labelFile = std::move(*ini);
-        return true;
-    };
-    auto result = downloadSettings(m_link->protocol(), m_settings.record,
-                                   static_cast<std::uint8_t>(m_link->sensorType()), m_deviceImage, saves,
-                                   m_context.log);
-    if (!result) {
-        m_context.log.tracef("download: %s\n", result.error().message.c_str());
-        // Another program kept the mouse busy: nothing was sent, and the user
-        // must know (a mouse that is simply gone gets its own notice).
-        if (result.error().code != ErrorCode::NoDevice)
-            m_context.messages.show({result.error().message, "Warning", MessageKind::Warning});
-        return false;
-    }
-    if (savedRecord || labelFile) {
-        SettingsFolder::Change change;
-        if (savedRecord) {
-            const Bytes config = configFileBytes(*savedRecord, 1);
-            change.config = std::string(config.begin(), config.end());
-        }
-        if (labelFile) change.labels = &*labelFile;
-        if (auto saved = m_folder.commit(*held, change); !saved) {
-            // As a failed save of config.bin is told everywhere: the code, then which file and why.
-            const int code = saved.error().systemError != 0 ? saved.error().systemError : EIO;
-            std::string reason = saved.error().message;
-            if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-            m_context.messages.show({DebugLog::formatText(kSaveFailedFormat, code) + reason + ".",
-                                     kSaveFailedCaption, MessageKind::Error});
-        } else {
-            if (labelFile) m_appliedLabels = m_labels;
-        }
-        rememberFiles();
-    }
+    const SendToMouse::Steps steps{m_knownFiles, [this] { return checkOutsideChange(); },
+                                   [this] { rememberFiles(); }, [this] { m_appliedLabels = m_labels; }};
+    if (!m_sender.send(*m_link, m_settings.record, m_labels, m_style.texts->languageSection, steps)) return false;
     m_settings.takeSnapshot();
     m_pointerApply.apply(m_settings.record);
     return true;
@@ -816,7 +548,7 @@ void CHidMouseDlg::watchSettingsFolder() {
 }
 
 bool CHidMouseDlg::checkOutsideChange() {
-    if (!m_initialised || m_askingAboutFiles) return false;
+    if (!m_startup.finished() || m_askingAboutFiles) return false;
     if (m_folderWatcher) {
         // A file replaced by a rename drops out of the watch; it is watched
         // again as it is now (through a link, the real file is watched).
@@ -881,26 +613,10 @@ void CHidMouseDlg::reloadFromFiles() {
         m_redrawPending = true;
 }
 
-std::vector<std::filesystem::path> CHidMouseDlg::skinFolders() const {
-    if (m_context.skinFolders.empty()) return {m_context.skinsRoot};
-    return m_context.skinFolders;
-}
-
 void CHidMouseDlg::openSkinDialog() {
-    CSkinsDialog dialog({m_style, m_context.messages, this}, colourChooser(), skinFolders(), m_skinName);
+    CSkinsDialog dialog({m_style, m_context.messages, this}, colourChooser(), m_skins.folders(), m_skins.name());
     if (dialog.exec() != QDialog::Accepted) return;
-    const SkinChoice& choice = dialog.choice();
-    m_skinName = choice.name;
-    m_style.images.setSkinDir(choice.folder);
-    m_style.textColor = choice.color;
-    m_context.log.tracef("skin %s\n", qPrintable(choice.folder));
-    const SkinValues values{m_skinName.toStdString(), std::to_string(choice.color.red()),
-                            std::to_string(choice.color.green()), std::to_string(choice.color.blue())};
-    if (auto held = m_folder.lock(); !held) {
-        m_context.messages.show({held.error().message, "Warning", MessageKind::Warning});
-    } else if (auto saved = m_labelStore.saveSkinValues(values); !saved) {
-        m_context.messages.show({saved.error().message, "Warning", MessageKind::Warning});
-    }
+    m_skins.wearChosen(dialog.choice(), m_folder, m_labelStore);
     rememberFiles();
     // The page is drawn again in full in the new skin; the canvas stays.
     if (m_page) redrawCurrentPage();
@@ -942,10 +658,7 @@ void CHidMouseDlg::onHotplug() {
 }
 
 void CHidMouseDlg::deviceNotice(const DeviceNotice& notice) {
-    if (!m_initialised) {
-        m_earlyNotices.push_back(notice);
-        return;
-    }
+    if (m_startup.holdNotice(notice)) return;
     const int sensor = m_link ? m_link->sensorType() : 0;
     // The "did not detect" notice is a warning and looks like one.
     const auto icon =

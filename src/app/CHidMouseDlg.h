@@ -5,11 +5,14 @@
 // hides it; the program ends through the tray menu's Exit or the window's own
 // close button.
 
+#include "app/HoverTracker.h"
+#include "app/MainWindowStartup.h"
+#include "app/SendToMouse.h"
+#include "app/SkinSelection.h"
 #include "buttons/AssignmentDialogs.h"
 #include "common/DebugLog.h"
 #include "common/MessageSink.h"
 #include "common/Sleeper.h"
-#include "device/DeviceImage.h"
 #include "device/MouseLink.h"
 #include "macros/DelayDialog.h"
 #include "settings/LabelStore.h"
@@ -41,13 +44,6 @@ class HeldLinkListener;
 class KeyboardNavigator;
 class NotificationArea;
 
-// Pictures of the first page decoded ahead of the window, and the skin
-// folder they come from.
-struct FirstPageImages {
-    QString skinDir;
-    std::vector<std::pair<QString, QImage>> images;  // by name
-};
-
 // What the window works with; everything outside the window itself.
 struct MainWindowContext {
     std::filesystem::path configDir;  // config.bin, str.ini, record.ini
@@ -68,7 +64,7 @@ struct MainWindowContext {
     // first); empty: skinsRoot alone.
     std::vector<std::filesystem::path> skinFolders = {};
     // The first page's pictures, decoding since before the window was made
-    // (see CHidMouseDlg::startFirstPageImages); used when the window ends up
+    // (see MainWindowStartup::startFirstPageImages); used when the window ends up
     // with the same skin folder.
     std::future<FirstPageImages> firstPageImages = {};
     // Asked when another program changed the settings files while the
@@ -88,14 +84,6 @@ public:
     // toolkit's own start; initialise() waits for it instead of starting one.
     void adoptStartingLink(std::unique_ptr<HeldLinkListener> listener, std::unique_ptr<MouseLink> link,
                            std::future<void> started);
-
-    // Starts decoding, on another thread, the first page's pictures of the
-    // skin the str.ini in `configDir` chooses (the context's
-    // firstPageImages): the largest part of the start's own work then runs
-    // while the toolkit starts.
-    static std::future<FirstPageImages> startFirstPageImages(const std::filesystem::path& configDir,
-                                                             std::vector<std::filesystem::path> skinFolders,
-                                                             const std::filesystem::path& skinsRoot);
 
     // The window's start-up, in order: tray icon, mouse, settings, language,
     // labels and skin, picture and fonts, and the Basic page when a mouse is there.
@@ -176,15 +164,11 @@ private:
 
     void loadSettings();
     // Chooses the language's texts; its fonts are built on another thread
-    // until takeFonts().
+    // until the first page is shown.
     void loadLanguage();
-    void takeFonts();
     void loadLabelsAndSkin();
+    // The window takes the size of the skin's background.
     void loadPicture();
-    // The first page's images decode on another thread from here on.
-    void prefetchFirstPageImages();
-    // Makes the named folder of the skins root the skin in use.
-    void useSkin(const QString& name);
     void reloadLabels();
     void writeDefaultLabels();
     // Makes the canvas exist; `cover` is the page background about to be drawn over it.
@@ -193,18 +177,7 @@ private:
     void showPage(MainPage& page);
     void redrawCurrentPage();
     std::vector<SkinButton> globalButtons() const;
-    static std::vector<SkinButton> globalButtonsFor(const UiTexts& texts);
-    // The skin named in str.ini, or Default when none or not a plain folder name.
-    static QString chosenSkin(const SkinValues& skin);
-    // The folder of the skin `name`: the first of `folders` holding it, else
-    // one of `skinsRoot` (so a missing background is reported against it).
-    static QString skinFolder(const std::vector<std::filesystem::path>& folders,
-                              const std::filesystem::path& skinsRoot, const QString& name);
-    static FirstPageImages decodeFirstPageImages(const QString& skinDir);
     void rebuildHoverButtons();
-    int hoverIndexAt(QPoint point) const;
-    void hoverNotice();
-    void restoreHovered();
 
     // Reads the three files again: record, snapshot, labels; redraws.
     void reloadFromFiles();
@@ -221,7 +194,6 @@ private:
     void onApply();
     void onCancel();
     void openSkinDialog();
-    std::vector<std::filesystem::path> skinFolders() const;
     bool applySettings();
     void openWebAddress();
     void exitProgram();
@@ -247,19 +219,15 @@ private:
     // The labels as last loaded or applied; Cancel returns to them with the record.
     Labels m_appliedLabels;
     SkinStyle m_style;
-    QString m_skinName;
+    SkinSelection m_skins;
     QImage m_canvas;
     QSize m_canvasSize;
     bool m_canvasReady = false;
-    std::future<FirstPageImages> m_prefetchedImages;
-    std::future<SkinFonts> m_pendingFonts;
 
-    // Stands between the link and the window while the link starts;
-    // declared first so it outlives the link.
-    std::unique_ptr<HeldLinkListener> m_linkListener;
+    // Declared before the link: its listener outlives the link.
+    MainWindowStartup m_startup;
     std::unique_ptr<MouseLink> m_link;
-    std::future<void> m_linkStarted;
-    DeviceImage m_deviceImage;  // the download's buffers, kept between runs
+    SendToMouse m_sender;
     QSocketNotifier* m_hotplugNotifier = nullptr;
 
     std::unique_ptr<MainPage> m_basicPage;
@@ -270,17 +238,8 @@ private:
     bool m_redrawPending = false;
 
     KeyboardNavigator* m_navigator = nullptr;  // a child of the window
-    bool m_dragPending = false;  // pressed on the background, not yet moved
+    HoverTracker m_hover;
 
-    std::vector<SkinButton> m_hoverButtons;
-    std::vector<bool> m_hovered;
-    QTimer m_hoverTimer;
-    QPoint m_lastMove;
-
-    bool m_initialised = false;
-    std::vector<DeviceNotice> m_earlyNotices;
-    bool m_centred = false;
-    bool m_shownOnce = false;
     // Shown because there was no notification area, and not used since.
     bool m_shownAsFallback = false;
 };

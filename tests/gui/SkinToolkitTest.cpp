@@ -61,6 +61,21 @@ TEST(SkinImagesTest, DecodesOnceAndForgetsOnSkinChange) {
     EXPECT_EQ(images.decodeCount(), 3);
 }
 
+TEST(SkinImagesTest, ImagesDecodedAheadCountTowardsTheSkinsMemoryLimit) {
+    // Pictures decoded on another thread before the window are held to the
+    // same total as those the window decodes: past it they are missing.
+    SkinImages images;
+    const int side = 4096;
+    const std::size_t each = std::size_t{side} * side * 4;
+    const auto fitting = static_cast<int>(kMaxSkinMemory / each);
+    for (int i = 0; i < fitting; ++i)
+        images.adopt(QStringLiteral("/big%1.png").arg(i), QImage(side, side, QImage::Format_ARGB32));
+    for (int i = 0; i < fitting; ++i)
+        EXPECT_FALSE(images.image(QStringLiteral("/big%1.png").arg(i)).isNull()) << i;
+    images.adopt(QStringLiteral("/onemore.png"), QImage(side, side, QImage::Format_ARGB32));
+    EXPECT_TRUE(images.image(QStringLiteral("/onemore.png")).isNull());
+}
+
 TEST(PngDrawingTest, BlendsAlphaAndCopiesOpaqueImages) {
     TempDir dir;
     test::writeSolidPng(dir / "half.png", 2, 2, QColor(255, 255, 255, 128));

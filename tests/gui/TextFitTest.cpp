@@ -5,7 +5,7 @@
 #include "DialogTestSkin.h"
 #include "TestSkin.h"
 #include "app/CHidMouseDlg.h"
-#include "app/NotificationArea.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "settings/ConfigFile.h"
 #include "settings/FactorySettings.h"

@@ -30,8 +30,6 @@ namespace {
 
 // The longest macro name the file keeps whole (a 32-character buffer with its terminator).
 constexpr int kMaxNameLength = 31;
-// How long a release waits for the press an X server's key repeat sends with it.
-constexpr int kRepeatPairWaitMs = 20;
 
 // A list box of the section. The event list selects the entry under the
 // pointer as it moves, so the line under the pointer is the one a right
@@ -129,8 +127,8 @@ void setBoxText(QLineEdit& box, const std::string& text) {
 MacroSection::MacroSection(PageHost& host, std::filesystem::path recordIni, const KeyNaming& naming)
     : m_host(host), m_naming(naming), m_store(std::move(recordIni)) {
     m_releaseTimer.setSingleShot(true);
-    m_releaseTimer.setInterval(kRepeatPairWaitMs);
-    connect(&m_releaseTimer, &QTimer::timeout, this, &MacroSection::flushPendingRelease);
+    m_releaseTimer.setInterval(KeyRepeatPairing::kWaitMs);
+    connect(&m_releaseTimer, &QTimer::timeout, this, &MacroSection::flushWaitingRelease);
 }
 
 MacroSection::~MacroSection() {
@@ -208,7 +206,7 @@ bool MacroSection::click(QPoint point) {
         return true;
     }
     if (kStopRecording.contains(point)) {
-        flushPendingRelease();
+        flushWaitingRelease();
         m_recorder->stop();
         return true;
     }
@@ -236,9 +234,8 @@ bool MacroSection::clickSelectorHeader(QPoint point) {
 }
 
 void MacroSection::startRecording() {
-    m_pendingRelease.reset();
+    m_repeatPairing.reset();
     m_releaseTimer.stop();
-    m_lastRelease.reset();
     m_recorder->start();
 }
 
@@ -312,7 +309,7 @@ void MacroSection::createControls() {
 void MacroSection::destroyControls() {
     if (!m_macroList) return;
     qApp->removeEventFilter(this);
-    m_pendingRelease.reset();
+    m_repeatPairing.dropWaiting();
     m_releaseTimer.stop();
     if (m_recorder) m_recorder->abort();  // leaving the page ends a recording without a word
     if (m_editor) m_editor->closeMouseEventList();
@@ -402,54 +399,29 @@ bool MacroSection::eventFilter(QObject* watched, QEvent* event) {
     if (!m_recorder || !m_recorder->recording() || !keyEventOfWindow(watched)) return false;
     const KeyStroke stroke = strokeOf(*static_cast<QKeyEvent*>(event), type == QEvent::KeyRelease);
     if (!stroke.release) {
-        pressReceived(stroke);
+        m_releaseTimer.stop();
+        for (const KeyStroke& taken : m_repeatPairing.press(stroke)) recordKey(taken);
         return true;  // swallowed: typing reaches no control while recording
     }
     // Releases go on as usual. The platform reports auto-repeat releases
     // between repeated presses; they are no keystroke of the user's.
-    if (!stroke.autoRepeat) releaseReceived(stroke);
+    if (!stroke.autoRepeat) {
+        const auto released = m_repeatPairing.release(stroke);
+        if (!released.record.empty() || released.startWait) m_releaseTimer.stop();
+        for (const KeyStroke& taken : released.record) recordKey(taken);
+        if (released.startWait) m_releaseTimer.start();
+    }
     return false;
 }
 
-MacroSection::KeyStroke MacroSection::strokeOf(const QKeyEvent& key, bool release) {
+KeyStroke MacroSection::strokeOf(const QKeyEvent& key, bool release) {
     return {key.key(), key.nativeScanCode(), key.timestamp(), release, key.isAutoRepeat()};
 }
 
-void MacroSection::releaseReceived(const KeyStroke& stroke) {
-    // One release travels on to the focus widget and its parents: it is one keystroke.
-    if (m_lastRelease && m_lastRelease->sameEvent(stroke)) return;
-    m_lastRelease = stroke;
-    flushPendingRelease();
-    if (stroke.timestamp == 0) {  // synthetic: no pairing to wait for
-        recordKey(stroke);
-        return;
-    }
-    // An X server that repeats a held key reports a release and a press with
-    // the same time, not always marked as a repeat. The release waits a
-    // moment for such a press.
-    m_pendingRelease = stroke;
-    m_releaseTimer.start();
-}
-
-void MacroSection::pressReceived(KeyStroke stroke) {
-    m_lastRelease.reset();
-    if (m_pendingRelease && m_pendingRelease->sameKey(stroke) &&
-        m_pendingRelease->timestamp == stroke.timestamp) {
-        // The pair of a held key: neither is a keystroke of the user's.
-        m_pendingRelease.reset();
-        m_releaseTimer.stop();
-        stroke.autoRepeat = true;
-    }
-    flushPendingRelease();
-    recordKey(stroke);
-}
-
-void MacroSection::flushPendingRelease() {
+void MacroSection::flushWaitingRelease() {
     m_releaseTimer.stop();
-    if (!m_pendingRelease) return;
-    const KeyStroke release = *m_pendingRelease;
-    m_pendingRelease.reset();
-    if (m_recorder && m_recorder->recording()) recordKey(release);
+    const auto release = m_repeatPairing.takeWaiting();
+    if (release && m_recorder && m_recorder->recording()) recordKey(*release);
 }
 
 void MacroSection::recordKey(const KeyStroke& stroke) {

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "macros/KeyRepeatPairing.h"
 #include "macros/MacroEditor.h"
 #include "macros/MacroRecorder.h"
 #include "macros/MacroStore.h"
@@ -107,21 +108,9 @@ private:
     void startRecording();
     bool keyEventOfWindow(QObject* watched) const;
 
-    struct KeyStroke {
-        int key = 0;
-        quint32 scanCode = 0;
-        quint64 timestamp = 0;  // 0 for synthetic events
-        bool release = false;
-        bool autoRepeat = false;
-        bool sameKey(const KeyStroke& other) const { return key == other.key && scanCode == other.scanCode; }
-        bool sameEvent(const KeyStroke& other) const {
-            return sameKey(other) && timestamp == other.timestamp && release == other.release;
-        }
-    };
     static KeyStroke strokeOf(const QKeyEvent& key, bool release);
-    void pressReceived(KeyStroke stroke);
-    void releaseReceived(const KeyStroke& stroke);
-    void flushPendingRelease();
+    // Records a release the key-repeat pairing held back, while recording.
+    void flushWaitingRelease();
     void recordKey(const KeyStroke& stroke);
 
     PageHost& m_host;
@@ -130,11 +119,8 @@ private:
     std::unique_ptr<MacroEditor> m_editor;
     std::unique_ptr<MacroRecorder> m_recorder;
     bool m_refreshing = false;
-    // The last release taken, so a release that travels on to further
-    // receivers of the window is taken once; any press clears it.
-    std::optional<KeyStroke> m_lastRelease;
-    // A release waiting to see whether a repeat press follows it at once.
-    std::optional<KeyStroke> m_pendingRelease;
+    KeyRepeatPairing m_repeatPairing;
+    // Ends the wait of a release held back by the pairing.
     QTimer m_releaseTimer;
 
     QPointer<QListWidget> m_macroList;

@@ -121,11 +121,14 @@ void BasicPage::paint(CMemDC& dc) {
     paintLightingTexts(dc);
 }
 
+QStringList BasicPage::preloadedImages() {
+    return {kBoxNormal, kBoxOver, kRateLight, kRateDark, kStepLight, kStepDark, kTickOff, kTickOn,
+            QString::fromLatin1(kTextButtonNormal), QString::fromLatin1(kTextButtonOver)};
+}
+
 void BasicPage::preloadImages() {
     SkinImages& images = m_host.style().images;
-    for (const QString& name : {kBoxNormal, kBoxOver, kRateLight, kRateDark, kStepLight, kStepDark, kTickOff, kTickOn,
-                                QString::fromLatin1(kTextButtonNormal), QString::fromLatin1(kTextButtonOver)})
-        images.image(name);
+    for (const QString& name : preloadedImages()) images.image(name);
 }
 
 std::vector<SkinButton> BasicPage::hoverButtons() const {

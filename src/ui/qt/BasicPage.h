@@ -12,6 +12,8 @@
 #include "ui/qt/DropDownList.h"
 #include "ui/qt/MainPage.h"
 
+#include <QStringList>
+
 #include <QPointer>
 
 #include <array>
@@ -68,6 +70,8 @@ public:
     int number() const override { return 1; }
     static QString background() { return QStringLiteral("/BasicSet2.png"); }
     QString backgroundImage() const override { return background(); }
+    // The images preloadImages() decodes (besides the background and the buttons of every page).
+    static QStringList preloadedImages();
     QString title() const override;
     void paint(CMemDC& dc) override;
     std::vector<SkinButton> hoverButtons() const override;

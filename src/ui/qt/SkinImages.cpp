@@ -35,6 +35,10 @@ const QImage& SkinImages::image(const QString& name) {
 void SkinImages::adopt(const QString& name, QImage image) {
     if (m_images.contains(name)) return;
     ++m_decodeCount;
+    // Held to the same total as the images decoded here.
+    const auto bytes = static_cast<std::size_t>(image.sizeInBytes());
+    if (m_decodedBytes + bytes > kMaxSkinMemory) image = QImage();
+    m_decodedBytes += static_cast<std::size_t>(image.sizeInBytes());
     m_images.insert(name, std::move(image));
 }
 
