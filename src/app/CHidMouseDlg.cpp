@@ -737,7 +737,7 @@ bool CHidMouseDlg::applySettings() {
         return true;
     };
     saves.saveLabels = [this, &labelFile](const SettingsRecord&) {
-        auto ini = IniFile::load(m_folder.labelFile());
+        auto ini = IniFile::load(m_folder.labelFile(), labelFileCodePage());
         // The mouse has the settings; the user must know the labels were not kept.
         if (!ini) {
             m_context.messages.show({ini.error().message, "Warning", MessageKind::Warning});

@@ -172,7 +172,7 @@ int runWatch(const WatchOptions& options, CliStreams& streams) {
     Language language = Language::English;
     if (auto paths = context.openSettingsFolder()) {
         (void)context.loadRecord(*paths, state);
-        if (auto ini = IniFile::load(paths->labelFile())) language = languageFromCode(ini->read("Skins", "Lan"));
+        if (auto ini = IniFile::load(paths->labelFile(), labelFileCodePage())) language = languageFromCode(ini->read("Skins", "Lan"));
     }
 
     auto backends = makeDeviceBackends({options.simulate, options.sensor, &context.log()});

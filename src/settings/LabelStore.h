@@ -43,6 +43,15 @@ struct SkinValues {
     std::string blue;
 };
 
+// The legacy code page Windows uses for the files of this interface language
+// ("CHS", "CHT", "RUS" exactly; anything else is Windows-1252).
+IniEncoding legacyEncodingForLanguage(std::string_view languageCode);
+
+// How str.ini is read when it is in a legacy code page: the one of the
+// language it holds itself ("Skins"/"Lan"), else `fallback`. Every reader of
+// str.ini loads it with this, so that all of them decode it alike.
+IniCodePage labelFileCodePage(IniEncoding fallback = IniEncoding::Windows1252);
+
 // In-memory forms, for callers that already hold the document.
 std::string readLanguageCode(const IniFile& ini);
 Labels readLabels(const IniFile& ini, std::string_view languageSection);
