@@ -15,7 +15,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth x11-utils x11-xkb-utils xdotool
   dbus trayer xfce4-panel
-  ccache clang
+  ccache clang clang-tidy
   libglib2.0-dev
   dpkg-dev appstream desktop-file-utils
 )

@@ -30,7 +30,7 @@ inline constexpr std::array<std::string_view, kLabelCount> kLabelKeys{
 
 // Position in Labels of a button slot (keyConfig 1 or 2, slot 0..11).
 constexpr std::size_t labelIndex(int keyConfig, int slot) {
-    return static_cast<std::size_t>((keyConfig == 2 ? 12 : 0) + slot);
+    return (keyConfig == 2 ? std::size_t{12} : std::size_t{0}) + static_cast<std::size_t>(slot);
 }
 
 inline constexpr std::string_view kSkinsSection = "Skins";
