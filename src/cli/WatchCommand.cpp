@@ -13,6 +13,7 @@
 #include "device/simulated/SimulatedDevice.h"
 #include "device/WakeupFd.h"
 #include "settings/IniFile.h"
+#include "settings/LabelStore.h"
 
 #include <CLI/CLI.hpp>
 
