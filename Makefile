@@ -9,11 +9,12 @@
 #   release    build-release/  the optimised program and the benchmarks
 #   package    build-package/  the optimised program for /usr, packed by CPack
 #   fuzz       build-fuzz/     the libFuzzer targets (clang)
+#   tidy       build-tidy/     compile commands for clang-tidy (configured only)
 JOBS ?= 2
 # A compiler cache, when one is installed, makes rebuilds after a switch cheap.
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 
-.PHONY: deps build run test check-clang bench package fuzz soak format clean
+.PHONY: deps build run test check-clang tidy bench package fuzz soak format clean
 
 deps:
 	./scripts/install-deps.sh
@@ -37,6 +38,14 @@ test: deps
 check-clang: deps
 	cmake --preset clang $(LAUNCHER)
 	cmake --build --preset clang -j$(JOBS)
+
+# clang-tidy with the checks of .clang-tidy; fails on any finding. Nothing is
+# compiled (the tidy preset is only configured). TIDY_SCOPE=core checks the
+# sources without Qt, the quicker set CI runs.
+TIDY_SCOPE ?= all
+tidy: deps
+	cmake --preset tidy
+	nice ./scripts/tidy.sh build-tidy $(TIDY_SCOPE)
 
 # Benchmarks want an optimised build without sanitizers.
 bench: build
@@ -67,4 +76,4 @@ format:
 	find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-clang build-release build-package build-fuzz
+	rm -rf build build-clang build-release build-package build-fuzz build-tidy

@@ -95,7 +95,7 @@ inline const std::filesystem::path& scratchFolder() {
 }
 
 inline std::filesystem::path writeScratchFile(const std::string& name, std::string_view bytes) {
-    const std::filesystem::path path = scratchFolder() / name;
+    std::filesystem::path path = scratchFolder() / name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;

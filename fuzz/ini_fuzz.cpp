@@ -4,6 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "settings/IniFile.h"
+#include "settings/LabelStore.h"
 
 #include <map>
 #include <vector>
@@ -44,7 +45,8 @@ bool readsBackAsWritten(const std::string& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qx17::fuzz::InputReader in(data, size);
-    const IniEncoding legacy = kEncodings[in.below(6)];
+    // str.ini's rule: the code page of its own language, else the fallback.
+    const IniCodePage legacy = labelFileCodePage(kEncodings[in.below(6)]);
     const std::size_t editBytes = in.below(64);
     const std::string edits = in.bytes(editBytes);
     const std::string file = in.rest();

@@ -9,6 +9,7 @@
 #include "device/SettingsDownload.h"
 #include "settings/ConfigFile.h"
 #include "settings/IniFile.h"
+#include "settings/LabelStore.h"
 
 namespace qx17 {
 
@@ -50,7 +51,7 @@ bool SendToMouse::send(MouseLink& link, const SettingsRecord& record, const Labe
         return true;
     };
     saves.saveLabels = [this, &labelFile, &labels, languageSection](const SettingsRecord&) {
-        auto ini = IniFile::load(m_folder.labelFile());
+        auto ini = IniFile::load(m_folder.labelFile(), labelFileCodePage());
         // The mouse has the settings; the user must know the labels were not kept.
         if (!ini) {
             m_messages.show({ini.error().message, "Warning", MessageKind::Warning});

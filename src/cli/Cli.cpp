@@ -27,7 +27,10 @@ std::optional<std::string> unknownCommand(const CLI::App& app, const std::vector
             if (sub->check_name(arg)) next = sub;
         if (!next) {
             std::string names;
-            for (const CLI::App* sub : subcommands) names += (names.empty() ? "" : ", ") + sub->get_name();
+            for (const CLI::App* sub : subcommands) {
+                if (!names.empty()) names += ", ";
+                names += sub->get_name();
+            }
             return "unknown command \"" + arg + "\" (commands: " + names + ")";
         }
         current = next;

@@ -120,7 +120,7 @@ SettingsFileFacts labelFileFacts(const fs::path& path, std::string& chosenSkin) 
     file.exists = fs::is_regular_file(path, ec);
     if (!file.exists) return file;
     file.size = fs::file_size(path, ec);
-    auto ini = IniFile::load(path);
+    auto ini = IniFile::load(path, labelFileCodePage());
     if (!ini) {
         file.usable = false;
         file.state = "cannot be read: " + ini.error().message;

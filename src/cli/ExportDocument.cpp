@@ -370,7 +370,7 @@ Result<Configuration> readConfiguration(const AppPaths& paths) {
     configuration.firstRunFlag = (*bytes)[0];
     std::copy_n(bytes->begin() + 1, kSettingsRecordSize, configuration.record.bytes());
 
-    auto ini = IniFile::load(paths.labelFile());
+    auto ini = IniFile::load(paths.labelFile(), labelFileCodePage());
     if (!ini) return makeError(ErrorCode::Io, "cannot read " + paths.labelFile().string() + ": " + ini.error().message);
     configuration.languageCode = readLanguageCode(*ini);
     const SkinValues skin = readSkinValues(*ini);
@@ -574,7 +574,7 @@ Result<WriteReport> writeConfiguration(const AppPaths& paths, Configuration& c, 
     }
 
     // str.ini: read first so sections the document does not cover stay.
-    auto labels = IniFile::load(paths.labelFile());
+    auto labels = IniFile::load(paths.labelFile(), labelFileCodePage());
     if (!labels) return makeError(ErrorCode::Io, "cannot read " + paths.labelFile().string() + ": " + labels.error().message);
     labels->write(kSkinsSection, "Lan", c.languageCode);
     labels->write(kSkinsSection, "Path", c.skinPath);

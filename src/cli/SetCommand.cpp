@@ -85,7 +85,7 @@ int runSet(const SetOptions& options, CliStreams& streams) {
 
     // config.bin and the labels change together or not at all; a str.ini
     // that cannot be read is never overwritten.
-    auto labelFile = IniFile::load(paths->labelFile());
+    auto labelFile = IniFile::load(paths->labelFile(), labelFileCodePage());
     if (!labelFile)
         return context.fail(kExitFile, "cannot read " + paths->labelFile().string() + ": " +
                                            labelFile.error().message + "; nothing was changed");

@@ -13,6 +13,7 @@
 #include "device/simulated/SimulatedDevice.h"
 #include "device/WakeupFd.h"
 #include "settings/IniFile.h"
+#include "settings/LabelStore.h"
 
 #include <CLI/CLI.hpp>
 
@@ -172,7 +173,7 @@ int runWatch(const WatchOptions& options, CliStreams& streams) {
     Language language = Language::English;
     if (auto paths = context.openSettingsFolder()) {
         (void)context.loadRecord(*paths, state);
-        if (auto ini = IniFile::load(paths->labelFile())) language = languageFromCode(ini->read("Skins", "Lan"));
+        if (auto ini = IniFile::load(paths->labelFile(), labelFileCodePage())) language = languageFromCode(ini->read("Skins", "Lan"));
     }
 
     auto backends = makeDeviceBackends({options.simulate, options.sensor, &context.log()});

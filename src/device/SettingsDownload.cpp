@@ -158,10 +158,10 @@ Result<DownloadSummary> downloadSettings(Protocol* protocol, const SettingsRecor
     }
 
     image.keyMatrices = buildKeyMatrices(record);
-    for (std::uint8_t number = 1; number <= image.keyMatrices.size(); ++number) {
-        const auto& matrix = image.keyMatrices[number - 1u];
-        traceKeyMatrix(log, number, matrix);
-        p.transferWrite(commands::writeKeyMatrix(number), matrix);
+    for (std::size_t number = 1; number <= image.keyMatrices.size(); ++number) {
+        const auto& matrix = image.keyMatrices[number - 1];
+        traceKeyMatrix(log, static_cast<int>(number), matrix);
+        p.transferWrite(commands::writeKeyMatrix(static_cast<std::uint8_t>(number)), matrix);
         p.pause(kSeriesPauseMs);
     }
 

@@ -267,7 +267,7 @@ struct IniFile::Impl {
     std::vector<Line> lines;
     mutable LineIndex lookupIndex;
     IniEncoding encoding = IniEncoding::Utf8;
-    IniEncoding legacyDefault = IniEncoding::Windows1252;  // as given to parse()
+    IniCodePage codePageRule;  // as given to parse()
     bool utf8Bom = false;
     bool utf16Bom = true;          // a UTF-16 file keeps the byte-order mark it had, or its lack
     std::string newline = "\r\n";  // what new lines end with: the file's own habit
@@ -359,16 +359,25 @@ struct IniFile::Impl {
         return out;
     }
 
+    // The code page a reader takes a legacy file to be in: the one the
+    // document names itself, if the caller's rule finds one, else the
+    // fallback. Only legacy code pages count; anything else is Windows-1252.
+    IniEncoding legacyCodePage(const IniFile& document) const {
+        std::optional<IniEncoding> named;
+        if (codePageRule.named) named = codePageRule.named(document);
+        const IniEncoding chosen = named ? *named : codePageRule.fallback;
+        return isLegacy(chosen) ? chosen : IniEncoding::Windows1252;
+    }
+
     // A legacy file carries no mark of its code page: the next read guesses
-    // it from the bytes (valid UTF-8 or not) and from "Skins"/"Lan". When an
-    // edit makes that guess come out differently (the language changed, or
-    // the last bytes that were not UTF-8 went), the text would be decoded
-    // wrongly from then on; such a file is written as UTF-16LE instead.
-    void keepReadable() {
+    // it from the bytes (valid UTF-8 or not) and from the document's own
+    // values. When an edit makes that guess come out differently (the value
+    // naming the code page changed, or the last bytes that were not UTF-8
+    // went), the text would be decoded wrongly from then on; such a file is
+    // written as UTF-16LE instead.
+    void keepReadable(const IniFile& document) {
         if (!isLegacy(encoding)) return;
-        const auto language = lookup("Skins", "Lan");
-        IniEncoding guess = language ? legacyEncodingForLanguage(*language) : legacyDefault;
-        if (!isLegacy(guess)) guess = IniEncoding::Windows1252;
+        const IniEncoding guess = legacyCodePage(document);
         bool misread = guess != encoding;
         // A line left as read that is not UTF-8 keeps the whole file from
         // being UTF-8; only without one is the file encoded to look.
@@ -411,17 +420,10 @@ IniFile::~IniFile() = default;
 IniFile::IniFile(IniFile&&) noexcept = default;
 IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 
-IniEncoding legacyEncodingForLanguage(std::string_view languageCode) {
-    if (languageCode == "CHS") return IniEncoding::Gbk;
-    if (languageCode == "CHT") return IniEncoding::Big5;
-    if (languageCode == "RUS") return IniEncoding::Windows1251;
-    return IniEncoding::Windows1252;
-}
-
-IniFile IniFile::parse(const std::string& fileBytes, IniEncoding legacyDefault) {
+IniFile IniFile::parse(const std::string& fileBytes, IniCodePage codePage) {
     IniFile file;
     Impl& impl = *file.m_impl;
-    impl.legacyDefault = legacyDefault;
+    impl.codePageRule = codePage;
     std::string_view bytes(fileBytes);
     std::optional<IniEncoding> utf16;
     if (bytes.starts_with(kUtf16LeBom)) {
@@ -455,11 +457,9 @@ IniFile IniFile::parse(const std::string& fileBytes, IniEncoding legacyDefault) 
             classify(line);
         }
         if (!impl.utf8Bom && !isValidUtf8(bytes)) {
-            // Legacy ANSI: the names this program looks for are ASCII, so the
-            // raw lines already tell which language, hence which code page.
-            const auto language = impl.lookup("Skins", "Lan");
-            impl.encoding = language ? legacyEncodingForLanguage(*language) : legacyDefault;
-            if (!isLegacy(impl.encoding)) impl.encoding = IniEncoding::Windows1252;
+            // Legacy ANSI: section and key names are ASCII, so the raw lines
+            // already hold the value that names the code page, if any.
+            impl.encoding = impl.legacyCodePage(file);
             for (Line& line : impl.lines) line.text = legacyToUtf8(line.original, codePageOf(impl.encoding));
         }
     }
@@ -474,11 +474,11 @@ IniFile IniFile::parse(const std::string& fileBytes, IniEncoding legacyDefault) 
     return file;
 }
 
-Result<IniFile> IniFile::load(const std::filesystem::path& path, IniEncoding legacyDefault) {
+Result<IniFile> IniFile::load(const std::filesystem::path& path, IniCodePage codePage) {
     auto bytes = readWholeFile(path);
     IniFile file;
     if (bytes.ok()) {
-        file = parse(std::string(bytes->begin(), bytes->end()), legacyDefault);
+        file = parse(std::string(bytes->begin(), bytes->end()), codePage);
     } else if (bytes.error().code != ErrorCode::NotFound) {
         return bytes.error();
     }
@@ -486,7 +486,7 @@ Result<IniFile> IniFile::load(const std::filesystem::path& path, IniEncoding leg
     return file;
 }
 
-Result<std::string> IniFile::loadText(const std::filesystem::path& path, IniEncoding legacyDefault,
+Result<std::string> IniFile::loadText(const std::filesystem::path& path, IniCodePage codePage,
                                       IniEncoding* encoding) {
     if (encoding) *encoding = IniEncoding::Utf8;
     auto bytes = readWholeFile(path);
@@ -510,7 +510,7 @@ Result<std::string> IniFile::loadText(const std::filesystem::path& path, IniEnco
         }
     }
     // Any other encoding is decoded line by line as the document does it.
-    const IniFile file = parse(fileBytes, legacyDefault);
+    const IniFile file = parse(fileBytes, codePage);
     if (encoding) *encoding = file.encoding();
     std::string text;
     for (const Line& line : file.m_impl->lines) {
@@ -539,7 +539,7 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     if (!header) {
         impl.insertLine(impl.lines.size(), "[" + sectionName + "]");
         impl.insertLine(impl.lines.size(), keyName + "=" + storedForm(text));
-        impl.keepReadable();
+        impl.keepReadable(*this);
         return;
     }
     if (const auto index = impl.findKey(*header, keyName)) {
@@ -548,7 +548,7 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
         // trailing blanks included.
         if (valueOf(line) == text) return;
         impl.setText(*index, line.text.substr(0, line.valueStart) + storedForm(text));
-        impl.keepReadable();
+        impl.keepReadable(*this);
         return;
     }
     // After the last line of the section that is not blank, so blank lines
@@ -558,7 +558,7 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     for (std::size_t i = *header + 1; i < end; ++i)
         if (impl.lines[i].kind != LineKind::Blank) insertAt = i + 1;
     impl.insertLine(insertAt, keyName + "=" + storedForm(text));
-    impl.keepReadable();
+    impl.keepReadable(*this);
 }
 
 bool IniFile::removeKey(std::string_view section, std::string_view key) {
@@ -572,7 +572,7 @@ bool IniFile::removeKey(std::string_view section, std::string_view key) {
         impl.erase(*index, *index + 1);
         removed = true;
     }
-    if (removed) m_impl->keepReadable();
+    if (removed) m_impl->keepReadable(*this);
     return removed;
 }
 
@@ -583,7 +583,7 @@ bool IniFile::removeSection(std::string_view section) {
         impl.erase(*header, sectionEnd(impl.lines, *header));
         removed = true;
     }
-    if (removed) m_impl->keepReadable();
+    if (removed) m_impl->keepReadable(*this);
     return removed;
 }
 
@@ -619,8 +619,8 @@ bool IniFile::hasByteOrderMark() const {
 }
 
 void IniFile::setLegacyDefault(IniEncoding legacyDefault) {
-    m_impl->legacyDefault = legacyDefault;
-    m_impl->keepReadable();
+    m_impl->codePageRule.fallback = legacyDefault;
+    m_impl->keepReadable(*this);
 }
 const std::filesystem::path& IniFile::path() const { return m_impl->path; }
 

@@ -27,6 +27,24 @@ enum class IniEncoding {
     Windows1252,  // legacy ANSI, everything else
 };
 
+class IniFile;
+
+// Where the code page of a legacy (ANSI) file comes from: such a file carries
+// no mark of it. `named`, when set, reads it from the document's own values
+// (their section and key names are ASCII, so the raw lines tell) and returns
+// nullopt when the file names none; then `fallback` stands. The engine knows
+// no such value itself: each kind of file brings its rule.
+struct IniCodePage {
+    using NamedBy = std::optional<IniEncoding> (*)(const IniFile& document);
+
+    // A plain fallback converts implicitly: most files have no rule of their own.
+    IniCodePage(IniEncoding fallbackCodePage = IniEncoding::Windows1252, NamedBy namedBy = nullptr)
+        : fallback(fallbackCodePage), named(namedBy) {}
+
+    IniEncoding fallback;
+    NamedBy named;
+};
+
 class IniFile {
 public:
     IniFile();
@@ -39,19 +57,16 @@ public:
     // UTF-16 is recognised by its byte-order mark or, without one, by the
     // zero bytes that the ASCII characters of every INI file leave on one
     // side of their 16-bit units. A file that is neither UTF-16 nor valid
-    // UTF-8 is legacy ANSI: its code page follows its own "Skins"/"Lan"
-    // value, or `legacyDefault` when it has none (record.ini passes the code
-    // page of the interface language, which str.ini holds).
-    static Result<IniFile> load(const std::filesystem::path& path,
-                                IniEncoding legacyDefault = IniEncoding::Windows1252);
+    // UTF-8 is legacy ANSI: its code page follows `codePage` (str.ini names
+    // it by its language, record.ini is given that of the interface language).
+    static Result<IniFile> load(const std::filesystem::path& path, IniCodePage codePage = {});
     // Parses text already in memory (used by tests and fuzzing).
-    static IniFile parse(const std::string& fileBytes, IniEncoding legacyDefault = IniEncoding::Windows1252);
+    static IniFile parse(const std::string& fileBytes, IniCodePage codePage = {});
     // The file's text in UTF-8, decoded as load() decodes it, without
     // building the document: for readers that walk a large file once. Lines
     // end in "\n" or "\r\n"; a missing file gives an empty text. `encoding`,
     // when given, receives the encoding the file was found in.
-    static Result<std::string> loadText(const std::filesystem::path& path,
-                                        IniEncoding legacyDefault = IniEncoding::Windows1252,
+    static Result<std::string> loadText(const std::filesystem::path& path, IniCodePage codePage = {},
                                         IniEncoding* encoding = nullptr);
 
     // The value, or nullopt when the section or key is missing.
@@ -74,8 +89,8 @@ public:
     bool hasUtf8Bom() const;
     // Whether the file starts with a byte-order mark (UTF-8 or UTF-16).
     bool hasByteOrderMark() const;
-    // The code page a later reader will take a legacy file without its own
-    // "Skins"/"Lan" to be in (as given to load() or parse()). When it is
+    // The code page a later reader will take a legacy file to be in when the
+    // file names none itself (the fallback given to load() or parse()). When it is
     // changed to one the file is not written in, the file becomes UTF-16LE,
     // so the next reading still gets its text right.
     void setLegacyDefault(IniEncoding legacyDefault);
@@ -94,10 +109,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
-
-// The legacy code page Windows would use for a file of this interface
-// language ("CHS", "CHT", "RUS" exactly; anything else is Windows-1252).
-IniEncoding legacyEncodingForLanguage(std::string_view languageCode);
 
 // One-call helpers in the manner of GetPrivateProfileString / WritePrivateProfileString.
 std::string readProfileString(const std::filesystem::path& path, std::string_view section,

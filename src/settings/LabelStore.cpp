@@ -7,6 +7,23 @@ namespace qx17 {
 
 std::string readLanguageCode(const IniFile& ini) { return ini.read(kSkinsSection, "Lan"); }
 
+IniEncoding legacyEncodingForLanguage(std::string_view languageCode) {
+    if (languageCode == "CHS") return IniEncoding::Gbk;
+    if (languageCode == "CHT") return IniEncoding::Big5;
+    if (languageCode == "RUS") return IniEncoding::Windows1251;
+    return IniEncoding::Windows1252;
+}
+
+namespace {
+std::optional<IniEncoding> codePageOfLanguage(const IniFile& ini) {
+    const auto language = ini.value(kSkinsSection, "Lan");
+    if (!language) return std::nullopt;
+    return legacyEncodingForLanguage(*language);
+}
+} // namespace
+
+IniCodePage labelFileCodePage(IniEncoding fallback) { return IniCodePage(fallback, &codePageOfLanguage); }
+
 Labels readLabels(const IniFile& ini, std::string_view languageSection) {
     Labels labels;
     for (std::size_t i = 0; i < kLabelCount; ++i) labels[i] = ini.read(languageSection, kLabelKeys[i]);
@@ -35,7 +52,7 @@ std::string labelFileProblemText(const Error& problem) {
 }
 
 IniFile LabelStore::read(std::optional<Error>* problem) const {
-    auto ini = IniFile::load(m_file);
+    auto ini = IniFile::load(m_file, labelFileCodePage());
     if (ini) return std::move(*ini);
     if (problem) *problem = ini.error();
     return IniFile();
@@ -55,7 +72,7 @@ std::optional<Error> LabelStore::load(std::string_view languageSection, Labels& 
 }
 
 Result<void> LabelStore::saveLabels(std::string_view languageSection, const Labels& labels) const {
-    auto ini = IniFile::load(m_file);
+    auto ini = IniFile::load(m_file, labelFileCodePage());
     if (!ini) return ini.error();  // never overwrite a file we could not read
     const std::string before = ini->serialize();
     writeLabels(*ini, languageSection, labels);
@@ -67,7 +84,7 @@ Result<void> LabelStore::saveLabels(std::string_view languageSection, const Labe
 }
 
 Result<void> LabelStore::saveSkinValues(const SkinValues& skin) const {
-    auto ini = IniFile::load(m_file);
+    auto ini = IniFile::load(m_file, labelFileCodePage());
     if (!ini) return ini.error();
     writeSkinValues(*ini, skin);
     return ini->save();

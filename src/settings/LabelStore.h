@@ -30,7 +30,7 @@ inline constexpr std::array<std::string_view, kLabelCount> kLabelKeys{
 
 // Position in Labels of a button slot (keyConfig 1 or 2, slot 0..11).
 constexpr std::size_t labelIndex(int keyConfig, int slot) {
-    return static_cast<std::size_t>((keyConfig == 2 ? 12 : 0) + slot);
+    return (keyConfig == 2 ? std::size_t{12} : std::size_t{0}) + static_cast<std::size_t>(slot);
 }
 
 inline constexpr std::string_view kSkinsSection = "Skins";
@@ -42,6 +42,15 @@ struct SkinValues {
     std::string green;
     std::string blue;
 };
+
+// The legacy code page Windows uses for the files of this interface language
+// ("CHS", "CHT", "RUS" exactly; anything else is Windows-1252).
+IniEncoding legacyEncodingForLanguage(std::string_view languageCode);
+
+// How str.ini is read when it is in a legacy code page: the one of the
+// language it holds itself ("Skins"/"Lan"), else `fallback`. Every reader of
+// str.ini loads it with this, so that all of them decode it alike.
+IniCodePage labelFileCodePage(IniEncoding fallback = IniEncoding::Windows1252);
 
 // In-memory forms, for callers that already hold the document.
 std::string readLanguageCode(const IniFile& ini);

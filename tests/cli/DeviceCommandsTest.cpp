@@ -15,7 +15,7 @@ struct CliRun {
     std::string err;
 };
 
-CliRun runCli(std::vector<std::string> args) {
+CliRun runCli(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     const int status = cli::runCli(args, out, err);
     return {status, out.str(), err.str()};

@@ -41,7 +41,7 @@ struct SetFixture : ::testing::Test {
         return r;
     }
     Labels labels(std::string_view section = "Setting-EN") const {
-        return readLabels(*IniFile::load(dir / "str.ini"), section);
+        return readLabels(*IniFile::load(dir / "str.ini", labelFileCodePage()), section);
     }
 
     test::TempDir dir;
@@ -179,7 +179,7 @@ TEST_F(SetFixture, EveryKindOfFieldIsWrittenAsTheWindowWritesIt) {
         const Bytes bytes = *readWholeFile(fresh / "config.bin");
         ASSERT_EQ(bytes.size(), kConfigFileSize);
         std::copy(bytes.begin() + 1, bytes.end(), r.bytes());
-        c.check(r, readLabels(*IniFile::load(fresh / "str.ini"), "Setting-EN"));
+        c.check(r, readLabels(*IniFile::load(fresh / "str.ini", labelFileCodePage()), "Setting-EN"));
     }
 }
 

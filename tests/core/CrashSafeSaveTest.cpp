@@ -135,7 +135,7 @@ private:
                          }});
     }
 
-    void addLabels(const fs::path& folder, std::string initial, std::string section, std::array<Labels, 2> sets) {
+    void addLabels(const fs::path& folder, std::string initial, const std::string& section, const std::array<Labels, 2>& sets) {
         fs::create_directories(folder);
         const fs::path path = folder / "str.ini";
         files.push_back({path, std::move(initial), [path, section, sets](int version) {

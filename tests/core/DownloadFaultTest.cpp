@@ -38,7 +38,7 @@ SettingsRecord recordNumber(int n) {
     r.reportRateCode = n == 1 ? 2 : 8;
     r.dpiLevel = {static_cast<std::uint8_t>(n), 2, 4, 6};
     r.dpiStageEnabled = {1, 1, static_cast<std::uint8_t>(n == 1), 1};
-    for (std::size_t i = 0; i < r.dpiStageColor.size(); ++i) r.dpiStageColor[i] = static_cast<std::uint8_t>(n * 40 + i);
+    for (std::size_t i = 0; i < r.dpiStageColor.size(); ++i) r.dpiStageColor[i] = static_cast<std::uint8_t>(static_cast<std::size_t>(n) * 40 + i);
     r.ledMode = 2;
     r.ledParam = {0, static_cast<std::uint8_t>(n), 0};
     r.ledEffect = {1, 2, 0};

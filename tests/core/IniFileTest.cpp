@@ -1,4 +1,5 @@
 #include "settings/IniFile.h"
+#include "settings/LabelStore.h"
 
 #include "support/TempDir.h"
 
@@ -80,7 +81,7 @@ class IniEncodings : public testing::TestWithParam<EncodedFile> {};
 
 TEST_P(IniEncodings, ReadsLabelsAndKeepsEncodingAndUntouchedBytesOnRewrite) {
     const EncodedFile& f = GetParam();
-    IniFile ini = IniFile::parse(f.bytes);
+    IniFile ini = IniFile::parse(f.bytes, labelFileCodePage());
     EXPECT_EQ(ini.encoding(), f.encoding);
     EXPECT_EQ(ini.read(f.section, "Item1"), f.label);
 
@@ -98,7 +99,7 @@ TEST_P(IniEncodings, ReadsLabelsAndKeepsEncodingAndUntouchedBytesOnRewrite) {
     ASSERT_NE(item2, std::string::npos);
     EXPECT_EQ(rewritten.substr(0, item2), f.bytes.substr(0, item2));
 
-    IniFile again = IniFile::parse(rewritten);
+    IniFile again = IniFile::parse(rewritten, labelFileCodePage());
     EXPECT_EQ(again.encoding(), f.encoding);
     EXPECT_EQ(again.hasByteOrderMark(), ini.hasByteOrderMark());
     EXPECT_EQ(again.read(f.section, "Item1"), f.label);
@@ -178,13 +179,13 @@ TEST(IniFile, LfFileWithoutFinalNewlineStaysLf) {
 }
 
 TEST(IniFile, LegacyFileTakingTextItsCodePageCannotHoldBecomesUtf16) {
-    IniFile ini = IniFile::parse("[Skins]\r\nLan=RUS\r\n[Setting-RUS]\r\nItem1=\xCC\xFB\xF8\xFC\r\n");
+    IniFile ini = IniFile::parse("[Skins]\r\nLan=RUS\r\n[Setting-RUS]\r\nItem1=\xCC\xFB\xF8\xFC\r\n", labelFileCodePage());
     ASSERT_EQ(ini.encoding(), IniEncoding::Windows1251);
     ini.write("Setting-RUS", "Item2", "\xE5\xB7\xA6");  // a Chinese character: not in Windows-1251
     EXPECT_EQ(ini.encoding(), IniEncoding::Utf16Le);
     const std::string bytes = ini.serialize();
     EXPECT_EQ(bytes, utf16le(u"[Skins]\r\nLan=RUS\r\n[Setting-RUS]\r\nItem1=\u041C\u044B\u0448\u044C\r\nItem2=\u5DE6\r\n"));
-    IniFile again = IniFile::parse(bytes);
+    IniFile again = IniFile::parse(bytes, labelFileCodePage());
     EXPECT_EQ(again.read("Setting-RUS", "Item1"), "\xD0\x9C\xD1\x8B\xD1\x88\xD1\x8C");
     EXPECT_EQ(again.read("Setting-RUS", "Item2"), "\xE5\xB7\xA6");
 }
@@ -198,7 +199,7 @@ TEST(IniFile, AConversionThatWouldLoseUndecodableBytesIsRefused) {
     const std::string original =
         "[Skins]\r\nLan=RUS\r\n[Other]\r\njunk=\x98\r\n[Setting-RUS]\r\nItem1=\xCC\xFB\xF8\xFC\r\n";
     std::ofstream(path, std::ios::binary) << original;
-    auto ini = IniFile::load(path);
+    auto ini = IniFile::load(path, labelFileCodePage());
     ASSERT_TRUE(ini);
     ASSERT_EQ(ini->encoding(), IniEncoding::Windows1251);
     ini->write("Setting-RUS", "Item2", "\xE5\xB7\xA6");  // not in Windows-1251
@@ -208,7 +209,7 @@ TEST(IniFile, AConversionThatWouldLoseUndecodableBytesIsRefused) {
     EXPECT_EQ(fileText(path), original);
 
     // Text the code page holds is saved as before, the odd byte untouched.
-    auto plain = IniFile::load(path);
+    auto plain = IniFile::load(path, labelFileCodePage());
     plain->write("Setting-RUS", "Item2", "\xD0\x9C");
     ASSERT_TRUE(plain->save().ok());
     EXPECT_NE(fileText(path).find("junk=\x98\r\n"), std::string::npos);
@@ -233,19 +234,19 @@ TEST(IniFile, LegacyFileStaysReadableWhenAnEditChangesHowItWouldBeGuessed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit);
-        IniFile ini = IniFile::parse(c.legacyBytes);
+        IniFile ini = IniFile::parse(c.legacyBytes, labelFileCodePage());
         ASSERT_NE(ini.encoding(), IniEncoding::Utf8);
         c.apply(ini);
         EXPECT_EQ(ini.encoding(), IniEncoding::Utf16Le);
-        const IniFile again = IniFile::parse(ini.serialize());
+        const IniFile again = IniFile::parse(ini.serialize(), labelFileCodePage());
         for (const auto& section : ini.sectionNames())
             for (const auto& key : ini.keyNames(section))
                 EXPECT_EQ(again.value(section, key), ini.value(section, key)) << section << "/" << key;
     }
-    EXPECT_EQ(IniFile::parse(gbk).read("Setting-CHS", "Item1"), leftKey);
+    EXPECT_EQ(IniFile::parse(gbk, labelFileCodePage()).read("Setting-CHS", "Item1"), leftKey);
 
     // An edit that leaves the guess as it was keeps the legacy encoding.
-    IniFile same = IniFile::parse(gbk);
+    IniFile same = IniFile::parse(gbk, labelFileCodePage());
     same.write("Setting-CHS", "Item2", leftKey);
     same.write("Skins", "Lan", "CHS");
     EXPECT_EQ(same.encoding(), IniEncoding::Gbk);
@@ -326,6 +327,24 @@ TEST(IniFile, RecordIniCanBorrowTheCodePageOfStrIni) {
     const std::string gbk = "[Macro1]\r\nName=\xC4\xE3\r\n";
     EXPECT_EQ(IniFile::parse(gbk, IniEncoding::Gbk).read("Macro1", "Name"), "\xE4\xBD\xA0");
     EXPECT_EQ(IniFile::parse(gbk).encoding(), IniEncoding::Windows1252);
+}
+
+// The engine reads no value of its own accord: a file names its code page
+// only through the rule its caller gives.
+TEST(IniFile, ALegacyFileNamesItsCodePageOnlyThroughTheCallersRule) {
+    const std::string gbk = "[Skins]\r\nLan=CHS\r\n[Meta]\r\nPage=936\r\n[S]\r\nk=\xC4\xE3\r\n";
+    const IniCodePage byMeta(IniEncoding::Windows1251, [](const IniFile& ini) -> std::optional<IniEncoding> {
+        if (ini.value("Meta", "Page") == "936") return IniEncoding::Gbk;
+        return std::nullopt;
+    });
+    EXPECT_EQ(IniFile::parse(gbk).encoding(), IniEncoding::Windows1252);
+    EXPECT_EQ(IniFile::parse(gbk, IniEncoding::Windows1251).encoding(), IniEncoding::Windows1251);
+    IniFile ini = IniFile::parse(gbk, byMeta);
+    EXPECT_EQ(ini.read("S", "k"), "\xE4\xBD\xA0");
+    // Taking the name away leaves the fallback to guess: the file goes to UTF-16LE.
+    ini.removeSection("Meta");
+    EXPECT_EQ(ini.encoding(), IniEncoding::Utf16Le);
+    EXPECT_EQ(IniFile::parse(ini.serialize(), byMeta).read("S", "k"), "\xE4\xBD\xA0");
 }
 
 // Random files and random edits of valid ones: parsing never fails, and what a

@@ -128,7 +128,7 @@ TEST(LabelStore, EveryEncodingReadsBackAndKeepsItsFormOnRewrite) {
         Labels changed = labels;
         std::swap(changed[0], changed[23]);
         ASSERT_TRUE(store.saveLabels(section, changed));
-        auto reread = IniFile::load(store.file());
+        auto reread = IniFile::load(store.file(), labelFileCodePage());
         ASSERT_TRUE(reread);
         EXPECT_EQ(reread->encoding(), c.encoding) << section;
         EXPECT_EQ(reread->keyNames(section), std::vector<std::string>(kLabelKeys.begin(), kLabelKeys.end()));

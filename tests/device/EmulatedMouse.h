@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-struct _UMockdevTestbed;
+struct _UMockdevTestbed;  // NOLINT(bugprone-reserved-identifier): umockdev's own name for its testbed
 
 namespace qx17::test {
 

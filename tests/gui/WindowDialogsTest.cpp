@@ -82,7 +82,7 @@ protected:
 
     std::string stored(const char* key) { return readProfileString(m_dir / "config" / "str.ini", "Skins", key); }
     QColor seen(QPoint point) { return m_window->grab().toImage().pixelColor(point); }
-    void openSkinDialog(std::function<void(CSkinsDialog&)> drive) {
+    void openSkinDialog(const std::function<void(CSkinsDialog&)>& drive) {
         test::whenModalOpens([drive](QDialog& dialog) {
             auto* skins = qobject_cast<CSkinsDialog*>(&dialog);
             ASSERT_NE(skins, nullptr);
@@ -339,7 +339,7 @@ TEST_F(WindowDialogsTest, EachDialogsAnswerEndsOnTheMouseAsItsButtonCode) {
     click(*m_window, inside(mainwindow::kApply));
     const auto& matrix = m_backends.simulated->mouse().memory().keyMatrices[0];
     auto entry = [&](int slot) {
-        const auto at = static_cast<std::size_t>(slot * 4);
+        const auto at = static_cast<std::size_t>(slot) * 4;
         return ButtonCode{matrix[at], matrix[at + 1], matrix[at + 2], matrix[at + 3]};
     };
     EXPECT_EQ(entry(0), (ButtonCode{0x03, 0x00, 0x92, 0x01}));  // Calculator, consumer 0x0192

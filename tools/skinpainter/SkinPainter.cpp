@@ -1,7 +1,7 @@
 #include "SkinPainter.h"
 
 #include "PaintKit.h"
-#include "SkinGeometry.h"
+#include "ui/SkinGeometry.h"
 
 #include <QConicalGradient>
 #include <QFont>

@@ -7,7 +7,7 @@
 //                                          compose both pages with hover states for a visual check
 
 #include "Palette.h"
-#include "SkinGeometry.h"
+#include "ui/SkinGeometry.h"
 #include "SkinPainter.h"
 
 #include <QDir>

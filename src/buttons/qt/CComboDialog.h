@@ -20,11 +20,11 @@ namespace qx17 {
 class CComboDialog final : public AssignmentDialogFrame {
     Q_OBJECT
 public:
-    static constexpr Region kModifierDisplay{49, 69, 117, 85};
-    static constexpr Region kModifierArea{49, 69, 132, 85};
+    static constexpr Region kModifierDisplay = dropDownDisplay(skin::dialog::kComboModifier);
+    static constexpr Region kModifierArea = region(skin::dialog::kComboModifier.area);
     static constexpr Region kModifierList{49, 87, 132, 227};
-    static constexpr Region kKey1Rect{50, 120, 131, 134};
-    static constexpr Region kKey2Rect{50, 170, 131, 184};
+    static constexpr Region kKey1Rect = region(skin::dialog::kComboKey1);
+    static constexpr Region kKey2Rect = region(skin::dialog::kComboKey2);
 
     CComboDialog(const DialogSkin& skin, const KeyNaming& naming);
 

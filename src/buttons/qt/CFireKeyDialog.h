@@ -17,13 +17,13 @@ namespace qx17 {
 class CFireKeyDialog final : public AssignmentDialogFrame {
     Q_OBJECT
 public:
-    static constexpr Region kKeyDisplay{49, 69, 117, 85};
-    static constexpr Region kKeyArea{49, 69, 132, 85};
+    static constexpr Region kKeyDisplay = dropDownDisplay(skin::dialog::kFireKey);
+    static constexpr Region kKeyArea = region(skin::dialog::kFireKey.area);
     static constexpr Region kKeyList{49, 87, 132, 257};
-    static constexpr Region kSpeedRect{50, 120, 131, 134};
-    static constexpr Region kCountRect{50, 170, 131, 184};
-    static constexpr Region kSpeedExplanation{15, 184, 390, 218};
-    static constexpr Region kCountExplanation{15, 218, 390, 250};
+    static constexpr Region kSpeedRect = region(skin::dialog::kFireSpeed);
+    static constexpr Region kCountRect = region(skin::dialog::kFireCount);
+    static constexpr Region kSpeedExplanation = region(skin::dialog::kFireSpeedText);
+    static constexpr Region kCountExplanation = region(skin::dialog::kFireCountText);
 
     explicit CFireKeyDialog(const DialogSkin& skin);
 

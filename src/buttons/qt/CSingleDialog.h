@@ -19,8 +19,8 @@ namespace qx17 {
 class CSingleDialog final : public AssignmentDialogFrame {
     Q_OBJECT
 public:
-    static constexpr Region kPromptRect{23, 108, 201, 124};
-    static constexpr Region kNameRect{73, 128, 151, 144};
+    static constexpr Region kPromptRect = region(skin::dialog::kSinglePrompt);
+    static constexpr Region kNameRect = region(skin::dialog::kSingleKeyName);
 
     CSingleDialog(const DialogSkin& skin, const KeyNaming& naming);
 

@@ -21,8 +21,8 @@ struct ChoiceListLayout {
 class ChoiceListDialog : public AssignmentDialogFrame {
     Q_OBJECT
 public:
-    static constexpr Region kDisplay{42, 128, 136, 144};
-    static constexpr Region kArea{42, 128, 151, 144};
+    static constexpr Region kDisplay = dropDownDisplay(skin::dialog::kChoice);
+    static constexpr Region kArea = region(skin::dialog::kChoice.area);
 
     ChoiceListDialog(const DialogSkin& skin, const ChoiceListLayout& layout);
 

@@ -128,7 +128,7 @@ bool SimulatedMouse::onWriteOutput(std::span<const std::uint8_t> sent) {
     if (!ok) return false;
     if (!m_pendingWrite) return true;  // data nobody asked for is dropped
     auto& write = *m_pendingWrite;
-    const std::size_t n = std::min(kChunkSize, report.size() > 0 ? report.size() - 1 : 0);
+    const std::size_t n = std::min(kChunkSize, !report.empty() ? report.size() - 1 : 0);
     write.data.insert(write.data.end(), report.begin() + 1,
                       report.begin() + 1 + static_cast<std::ptrdiff_t>(n));
     write.data.resize(write.data.size() + (kChunkSize - n), 0);
@@ -154,7 +154,7 @@ int SimulatedMouse::onReadInput(std::span<std::uint8_t> report) {
     std::vector<std::uint8_t> full(m_options.lengths.input, 0);
     const Chunk chunk = m_inputQueue.front();
     m_inputQueue.pop_front();
-    std::copy_n(chunk.begin(), std::min(kChunkSize, full.size() > 0 ? full.size() - 1 : 0), full.begin() + 1);
+    std::copy_n(chunk.begin(), std::min(kChunkSize, !full.empty() ? full.size() - 1 : 0), full.begin() + 1);
     std::size_t n = std::min(full.size(), report.size());
     if (m_shortInputBytes > 0) n = std::min(n, static_cast<std::size_t>(m_shortInputBytes));
     if (m_damageNow) damage(full);

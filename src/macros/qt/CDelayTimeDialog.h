@@ -12,7 +12,7 @@ namespace qx17 {
 class CDelayTimeDialog final : public AssignmentDialogFrame {
     Q_OBJECT
 public:
-    static constexpr Region kEntry{74, 129, 150, 143};
+    static constexpr Region kEntry = region(skin::dialog::kDelayEntry);
     // Both bands are 60 pixels wider than the entry on each side: the prompt
     // from 40 to 20 pixels above it, the range hint from 20 pixels above to its top.
     static constexpr Region kPrompt{kEntry.left - 60, kEntry.top - 40, kEntry.right + 60, kEntry.top - 20};

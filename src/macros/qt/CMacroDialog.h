@@ -14,11 +14,12 @@ namespace qx17 {
 class CMacroDialog final : public AssignmentDialogFrame {
     Q_OBJECT
 public:
-    static constexpr Region kDisplay{42, 128, 136, 144};
-    static constexpr Region kArea{42, 128, 151, 144};
+    static constexpr Region kDisplay = dropDownDisplay(skin::dialog::kChoice);
+    static constexpr Region kArea = region(skin::dialog::kChoice.area);
     static constexpr Region kList{42, 146, 151, 286};
-    static constexpr std::array<Region, 3> kTickBoxes{Region{220, 78, 236, 94}, Region{220, 128, 236, 144},
-                                                     Region{220, 178, 236, 194}};
+    static constexpr std::array<Region, 3> kTickBoxes{region(skin::dialog::kRepeatBoxes[0]),
+                                                     region(skin::dialog::kRepeatBoxes[1]),
+                                                     region(skin::dialog::kRepeatBoxes[2])};
     static constexpr std::array<Region, 3> kModeTexts{Region{237, 70, 390, 102}, Region{237, 120, 390, 152},
                                                      Region{237, 170, 390, 202}};
     // 50 pixels wider than the list opener on each side, the 16 pixels above it.

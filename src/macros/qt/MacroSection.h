@@ -37,24 +37,24 @@ namespace qx17 {
 class KeyNaming;
 
 namespace macrosection {
-inline constexpr Region kMacroList{462, 220, 591, 512};
-inline constexpr Region kEventList{592, 220, 725, 512};
-inline constexpr Region kNameBox{735, 322, 799, 336};
-inline constexpr Region kLoopBox{735, 362, 799, 376};
+inline constexpr Region kMacroList = region(skin::advanced::kMacroList);
+inline constexpr Region kEventList = region(skin::advanced::kEventList);
+inline constexpr Region kNameBox = region(skin::advanced::kNameBox);
+inline constexpr Region kLoopBox = region(skin::advanced::kLoopBox);
 inline constexpr Region kSelector{735, 402, 839, 416};
 // The selector's clickable header is wider than its text.
-inline constexpr Region kSelectorHeader{735, 402, 854, 416};
+inline constexpr Region kSelectorHeader = region(skin::advanced::kEventSelector);
 inline constexpr Region kMouseEventList{734, 419, 854, 569};
-inline constexpr Region kStartRecording{735, 229, 764, 258};
-inline constexpr Region kStopRecording{735, 265, 764, 294};
-inline constexpr Region kNewMacro{513, 528, 618, 549};
-inline constexpr Region kDeleteMacro{617, 528, 722, 549};
-inline constexpr Region kConfirmMacro{721, 528, 826, 549};
+inline constexpr Region kStartRecording = region(skin::advanced::kRecordStart);
+inline constexpr Region kStopRecording = region(skin::advanced::kRecordStop);
+inline constexpr Region kNewMacro = region(skin::advanced::kMacroButtons[0]);
+inline constexpr Region kDeleteMacro = region(skin::advanced::kMacroButtons[1]);
+inline constexpr Region kConfirmMacro = region(skin::advanced::kMacroButtons[2]);
 
-inline constexpr Region kMacroSettingHeading{469, 160, 578, 181};
-inline constexpr Region kSelectMacroHeading{457, 196, 592, 220};
-inline constexpr Region kKeyPressSequenceHeading{591, 196, 726, 220};
-inline constexpr Region kRecordOptionHeading{725, 196, 875, 220};
+inline constexpr Region kMacroSettingHeading = region(skin::advanced::kMacroHeading);
+inline constexpr Region kSelectMacroHeading = region(skin::advanced::kMacroColumns[0]);
+inline constexpr Region kKeyPressSequenceHeading = region(skin::advanced::kMacroColumns[1]);
+inline constexpr Region kRecordOptionHeading = region(skin::advanced::kMacroColumns[2]);
 inline constexpr Region kStartRecordingLabel{765, 227, 874, 260};
 inline constexpr Region kStopRecordingLabel{765, 263, 874, 296};
 inline constexpr Region kMacroNameLabel{735, 302, 874, 322};

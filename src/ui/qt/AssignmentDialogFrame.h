@@ -35,9 +35,9 @@ struct DialogSkin {
 class AssignmentDialogFrame : public QDialog {
     Q_OBJECT
 public:
-    static constexpr Region kOkRect{166, 253, 271, 274};
-    static constexpr Region kCancelRect{270, 253, 375, 274};
-    static constexpr Region kCloseRect{352, 6, 370, 24};
+    static constexpr Region kOkRect = region(skin::dialog::kOk);
+    static constexpr Region kCancelRect = region(skin::dialog::kCancel);
+    static constexpr Region kCloseRect = region(skin::dialog::kClose);
     // The size of a dialog whose background is missing, so its buttons stay reachable.
     static constexpr QSize kFallbackSize{400, 312};
     // How long the pointer rests on a button before it is drawn hovered.

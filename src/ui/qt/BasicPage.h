@@ -23,16 +23,20 @@ namespace qx17 {
 
 
 namespace basicpage {
-inline constexpr Region kModeA{253, 518, 358, 539};
-inline constexpr Region kModeB{357, 518, 462, 539};
-inline constexpr Region kKeyDefault{307, 549, 412, 570};
-inline constexpr Region kKeySettingHeading{259, 160, 364, 181};
-inline constexpr Region kReportRateHeading{504, 161, 609, 182};
-inline constexpr Region kDpiSettingHeading{504, 275, 609, 296};
-inline constexpr Region kDpiEffectHeading{704, 275, 809, 296};
+inline constexpr Region kModeA = region(skin::basic::kModeA);
+inline constexpr Region kModeB = region(skin::basic::kModeB);
+inline constexpr Region kKeyDefault = region(skin::basic::kKeyDefault);
+inline constexpr Region kKeySettingHeading = region(skin::basic::kKeyHeading);
+inline constexpr Region kReportRateHeading = region(skin::basic::kRateHeading);
+inline constexpr Region kDpiSettingHeading = region(skin::basic::kDpiHeading);
+inline constexpr Region kDpiEffectHeading = region(skin::basic::kLightHeading);
 
 // Key column, slot 0..6 (button 1..7).
-constexpr Region buttonBox(int slot) { return {252, 199 + 23 * slot, 463, 220 + 23 * slot}; }
+constexpr Region buttonBox(int slot) {
+    const Region first = region(skin::basic::kKeyBox1);
+    const int down = skin::basic::kKeyBoxPitch * slot;
+    return {first.left, first.top + down, first.right, first.bottom + down};
+}
 constexpr Region functionListRect(int slot) { return {252, 221 + 23 * slot, 463, 491 + 23 * slot}; }
 inline constexpr int kBoxNumberWidth = 20;
 inline constexpr int kDpiSubListWidth = 60;
@@ -40,20 +44,27 @@ inline constexpr int kDpiSubListHeight = 80;
 
 // Report rate, position 0..3.
 inline constexpr std::array<Region, 4> kRatePositions{
-    Region{542, 204, 612, 215}, Region{614, 204, 684, 215}, Region{686, 204, 756, 215}, Region{758, 204, 828, 215}};
+    region(skin::basic::kRateSlots[0]), region(skin::basic::kRateSlots[1]), region(skin::basic::kRateSlots[2]),
+    region(skin::basic::kRateSlots[3])};
 
 // DPI stages, stage 0..3; step 1..12 from the bottom.
-constexpr Region dpiTickBox(int stage) { return {554 + 27 * stage, 541, 570 + 27 * stage, 557}; }
-constexpr Region dpiSwatch(int stage) { return {554 + 27 * stage, 523, 570 + 27 * stage, 539}; }
+// Each is 16 x 16 in the stage's column.
+constexpr Region dpiCell(int stage, int top) {
+    const int left = skin::basic::kDpiColumnLeft + skin::basic::kDpiColumnPitch * stage;
+    return {left, top, left + 16, top + 16};
+}
+constexpr Region dpiTickBox(int stage) { return dpiCell(stage, skin::basic::kDpiTickTop); }
+constexpr Region dpiSwatch(int stage) { return dpiCell(stage, skin::basic::kDpiSwatchTop); }
 constexpr Region dpiStep(int stage, int step) {
-    return {554 + 27 * stage, 500 - 18 * (step - 1), 570 + 27 * stage, 516 - 18 * (step - 1)};
+    return dpiCell(stage, skin::basic::kDpiStepBottomTop - skin::basic::kDpiStepPitch * (step - 1));
 }
 inline constexpr Region kSelectCaption{494, 541, 544, 557};
 inline constexpr Region kColorCaption{494, 523, 544, 539};
 
 // Lighting, in LightingList order: headers, value texts and captions.
-inline constexpr std::array<Region, 3> kLightingHeaders{Region{767, 330, 851, 344}, Region{767, 360, 851, 374},
-                                                        Region{767, 390, 851, 404}};
+inline constexpr std::array<Region, 3> kLightingHeaders{region(skin::basic::kLightHeaders[0]),
+                                                        region(skin::basic::kLightHeaders[1]),
+                                                        region(skin::basic::kLightHeaders[2])};
 inline constexpr std::array<Region, 3> kLightingTexts{Region{767, 330, 835, 344}, Region{767, 360, 835, 374},
                                                       Region{767, 390, 835, 404}};
 inline constexpr std::array<Region, 3> kLightingCaptions{Region{697, 330, 757, 344}, Region{697, 360, 757, 374},

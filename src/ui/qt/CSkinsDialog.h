@@ -25,10 +25,10 @@ struct SkinChoice {
 class CSkinsDialog final : public AssignmentDialogFrame {
     Q_OBJECT
 public:
-    static constexpr Region kPrompt{12, 64, 181, 94};
-    static constexpr Region kSwatch{42, 94, 151, 110};
-    static constexpr Region kHeader{42, 128, 151, 144};
-    static constexpr Region kNameDisplay{42, 128, 136, 144};
+    static constexpr Region kPrompt = region(skin::dialog::kSkinsPrompt);
+    static constexpr Region kSwatch = region(skin::dialog::kSkinsSwatch);
+    static constexpr Region kHeader = region(skin::dialog::kChoice.area);
+    static constexpr Region kNameDisplay = dropDownDisplay(skin::dialog::kChoice);
     static constexpr Region kList{42, 146, 151, 266};
 
     CSkinsDialog(const DialogSkin& skin, ColourChooser& chooser, std::vector<std::filesystem::path> skinFolders,

@@ -5,16 +5,16 @@
 
 namespace qx17::mainwindow {
 
-inline constexpr Region kOk{562, 623, 667, 644};
-inline constexpr Region kApply{666, 623, 771, 644};
-inline constexpr Region kCancel{770, 623, 875, 644};
-inline constexpr Region kSkins{701, 5, 719, 23};
-inline constexpr Region kHide{825, 5, 843, 23};
-inline constexpr Region kClose{850, 5, 868, 23};
-inline constexpr Region kPreviousPage{14, 54, 54, 94};
-inline constexpr Region kNextPage{60, 54, 100, 94};
-inline constexpr Region kWebAddress{260, 629, 450, 645};
-inline constexpr Region kPageTitle{105, 51, 320, 99};
+inline constexpr Region kOk = region(skin::chrome::kOk);
+inline constexpr Region kApply = region(skin::chrome::kApply);
+inline constexpr Region kCancel = region(skin::chrome::kCancel);
+inline constexpr Region kSkins = region(skin::chrome::kSkinsButton);
+inline constexpr Region kHide = region(skin::chrome::kHideButton);
+inline constexpr Region kClose = region(skin::chrome::kCloseButton);
+inline constexpr Region kPreviousPage = region(skin::chrome::kPrevPage);
+inline constexpr Region kNextPage = region(skin::chrome::kNextPage);
+inline constexpr Region kWebAddress = region(skin::chrome::kWebAddress);
+inline constexpr Region kPageTitle = region(skin::chrome::kPageTitle);
 
 inline constexpr const char* kTextButtonNormal = "/button-normal.png";
 inline constexpr const char* kTextButtonOver = "/button-over.png";

@@ -17,14 +17,14 @@ namespace qx17 {
 class PointerSettingsApply;
 
 namespace pointersection {
-inline constexpr Region kMouseSpeedHeading{38, 160, 143, 181};
-inline constexpr Region kScrollingSpeedHeading{38, 310, 143, 331};
-inline constexpr Region kDoubleClickSpeedHeading{38, 460, 143, 481};
-inline constexpr Region kPrecisionBox{51, 255, 67, 271};
+inline constexpr Region kMouseSpeedHeading = region(skin::advanced::kSpeedHeading);
+inline constexpr Region kScrollingSpeedHeading = region(skin::advanced::kScrollHeading);
+inline constexpr Region kDoubleClickSpeedHeading = region(skin::advanced::kClickHeading);
+inline constexpr Region kPrecisionBox = region(skin::advanced::kPrecisionBox);
 inline constexpr Region kPrecisionCaption{77, 255, 408, 271};
-inline constexpr Region kPageScrollBox{51, 405, 67, 421};
+inline constexpr Region kPageScrollBox = region(skin::advanced::kPageScrollBox);
 inline constexpr Region kPageScrollCaption{77, 405, 408, 421};
-inline constexpr Region kPointerDefault{38, 584, 143, 605};
+inline constexpr Region kPointerDefault = region(skin::advanced::kPointerDefault);
 inline constexpr int kSegments = 11;
 inline constexpr int kSpeedSliderTop = 200;
 inline constexpr int kScrollSliderTop = 350;

@@ -3,6 +3,8 @@
 // when left <= x < right and top <= y < bottom (the right and bottom edges
 // belong to the next rectangle, so neighbouring buttons never both match).
 
+#include "ui/SkinGeometry.h"
+
 #include <QPoint>
 #include <QRect>
 
@@ -21,5 +23,12 @@ struct Region {
     QPoint topLeft() const { return {left, top}; }
     QRect rect() const { return QRect(left, top, width(), height()); }
 };
+
+// A rectangle of the skin geometry table as a hit region.
+constexpr Region region(const skin::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+// The value display of a dialog drop-down: its click area left of the arrow.
+constexpr Region dropDownDisplay(const skin::dialog::DropDown& d) {
+    return {d.area.left, d.area.top, d.arrowLeft, d.area.bottom};
+}
 
 } // namespace qx17

@@ -4,12 +4,10 @@
 // for the page and dialog backgrounds, the panels that frame the program's
 // controls. All values are client pixels, rectangles are (left, top)-(right,
 // bottom) with the right and bottom edges excluded, exactly as the program
-// tests its hit rectangles. The program's own control rectangles are repeated
-// here only where the backgrounds draw something around or under them.
-//
-// The image list below is also read by the build (tools/skinpainter/
-// CMakeLists.txt) to know which files the painter writes: keep one image per
-// line in the form {"/name.png", width, height, "use"}.
+// tests its hit rectangles. This is the one table of them: the window's
+// controls take their rectangles from here and the skin painter
+// (tools/skinpainter) draws the backgrounds around and under the same ones.
+// Plain constexpr data, no Qt.
 
 #include <array>
 #include <string_view>
