@@ -14,7 +14,7 @@ JOBS ?= 2
 # A compiler cache, when one is installed, makes rebuilds after a switch cheap.
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 
-.PHONY: deps build run test check-clang tidy bench package fuzz soak format clean
+.PHONY: deps build run test check-clang tidy bench package fuzz soak format check-format clean
 
 deps:
 	./scripts/install-deps.sh
@@ -72,8 +72,14 @@ soak: deps
 	cmake --build --preset release -j$(JOBS) --target event_soak
 	nice -n 15 ./build-release/bin/event_soak $(SOAK_SECONDS)
 
+# The tree is kept as .clang-format lays it out: `make format` rewrites it,
+# `make check-format` (run by CI) names every file that differs.
+FORMAT_FILES = find src tests tools bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0
 format:
-	find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	$(FORMAT_FILES) | xargs -0 clang-format -i
+
+check-format: deps
+	$(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf build build-clang build-release build-package build-fuzz build-tidy

@@ -16,7 +16,7 @@ PACKAGES=(
   xvfb xauth x11-utils x11-xkb-utils xdotool
   dbus trayer xfce4-panel sway qt6-wayland
   at-spi2-core python3-gi gir1.2-atspi-2.0
-  ccache clang clang-tidy
+  ccache clang clang-tidy clang-format
   libglib2.0-dev
   dpkg-dev appstream desktop-file-utils
 )
