@@ -32,8 +32,7 @@ qx17::SettingsRecord benchRecord() {
     record.dpiStageEnabled = {1, 1, 1, 1};
     record.ledMode = 2;
     record.ledEffect = {1, 2, 2};
-    for (std::size_t i = 0; i < record.macroArea.size(); ++i)
-        record.macroArea[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < record.macroArea.size(); ++i) record.macroArea[i] = static_cast<std::uint8_t>(i);
     return record;
 }
 
@@ -53,8 +52,7 @@ void BM_DownloadWithRealPauses(benchmark::State& state) {
         mouse.clearTraffic();
         const auto start = std::chrono::steady_clock::now();
         auto result = qx17::downloadSettings(&protocol, record, 0, image, saves);
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(result);
         g_samplesMs.push_back(ms);
     }
@@ -76,11 +74,10 @@ int main(int argc, char** argv) {
     std::vector<double> sorted = g_samplesMs;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
-    const double mean =
-        std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
+    const double mean = std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
     const double ratio = median / kPausesMs;
-    std::printf("download: median %.2f ms, mean %.2f ms, best %.2f ms over %zu runs; pauses %.0f ms\n",
-                median, mean, sorted.front(), sorted.size(), kPausesMs);
+    std::printf("download: median %.2f ms, mean %.2f ms, best %.2f ms over %zu runs; pauses %.0f ms\n", median, mean,
+                sorted.front(), sorted.size(), kPausesMs);
     std::printf("ratio (median / pauses) %.3f, target <= %.1f: %s\n", ratio, kTargetRatio,
                 ratio <= kTargetRatio ? "met" : "MISSED");
     return ratio <= kTargetRatio ? 0 : 1;

@@ -21,7 +21,7 @@ private:
     bool m_painted = false;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -9,17 +9,17 @@
 #include "device/EventReader.h"
 #include "device/simulated/SimulatedEventChannel.h"
 
+#include <dirent.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/syscall.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -44,7 +44,10 @@ long long otherThreadsTicks() {
         long long utime = 0, stime = 0;
         for (int i = 3; fields >> field; ++i) {
             if (i == 14) utime = std::atoll(field.c_str());
-            if (i == 15) { stime = std::atoll(field.c_str()); break; }
+            if (i == 15) {
+                stime = std::atoll(field.c_str());
+                break;
+            }
         }
         ticks += utime + stime;
     }
@@ -52,14 +55,17 @@ long long otherThreadsTicks() {
     return ticks;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     auto queue = std::make_shared<qx17::EventReportQueue>();
     qx17::SimulatedEventChannel channel(queue, {0, 8, 0});
     std::atomic<int> delivered{0};
-    qx17::EventReader reader(channel, [&](const qx17::DeviceNotice&) { ++delivered; return true; });
+    qx17::EventReader reader(channel, [&](const qx17::DeviceNotice&) {
+        ++delivered;
+        return true;
+    });
     if (!reader.start()) return 1;
 
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let the thread settle in poll()

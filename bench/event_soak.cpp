@@ -13,18 +13,18 @@
 #include "device/MouseLink.h"
 #include "device/simulated/SimulatedDevice.h"
 
+#include <dirent.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <mutex>
 #include <random>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -83,7 +83,7 @@ public:
     void sleepMs(int) override {}
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
@@ -123,8 +123,7 @@ int main(int argc, char** argv) {
     long long cycles = 0;
     long warmRss = -1, maxRss = 0;
     int warmFds = -1, maxFds = 0;
-    std::printf("%6s %10s %12s %12s %8s %10s %5s\n", "sec", "cycles", "reports", "notices", "hides", "rss_kib",
-                "fds");
+    std::printf("%6s %10s %12s %12s %8s %10s %5s\n", "sec", "cycles", "reports", "notices", "hides", "rss_kib", "fds");
     for (;;) {
         const auto now = Clock::now();
         if (now - start >= std::chrono::seconds(seconds)) break;
@@ -164,16 +163,18 @@ int main(int argc, char** argv) {
 
     const long rss = residentKiB();
     const int fds = openDescriptors();
-    std::printf("summary: %d s, %lld plug cycles, %lld reports sent, %lld switch notices, %lld plug notices, "
-                "%lld link problems\n",
-                seconds, cycles, sent.load(), listener.switchNotices, listener.plugNotices, listener.problems);
+    std::printf(
+        "summary: %d s, %lld plug cycles, %lld reports sent, %lld switch notices, %lld plug notices, "
+        "%lld link problems\n",
+        seconds, cycles, sent.load(), listener.switchNotices, listener.plugNotices, listener.problems);
     if (warmRss < 0) {
         std::printf("summary: too short to compare with the warm-up (10 s); rss %ld KiB, fds %d\n", rss, fds);
         return 0;
     }
-    std::printf("summary: after warm-up rss %ld KiB, highest %ld KiB, at the end %ld KiB; fds %d, highest %d, "
-                "at the end %d\n",
-                warmRss, maxRss, rss, warmFds, maxFds, fds);
+    std::printf(
+        "summary: after warm-up rss %ld KiB, highest %ld KiB, at the end %ld KiB; fds %d, highest %d, "
+        "at the end %d\n",
+        warmRss, maxRss, rss, warmFds, maxFds, fds);
     // Allocator noise stays well under a megabyte, and a sample may catch a
     // plug cycle with one node open more; a leak per cycle or per report
     // would be far above either after minutes.

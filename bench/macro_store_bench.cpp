@@ -7,11 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -28,8 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string section(int macro, std::size_t lines) {
-    std::string text = "[Macro" + std::to_string(macro) + "]\r\nMacroLoopTimes=1\r\nItemCount=" +
-                       std::to_string(lines) + "\r\n";
+    std::string text =
+        "[Macro" + std::to_string(macro) + "]\r\nMacroLoopTimes=1\r\nItemCount=" + std::to_string(lines) + "\r\n";
     for (std::size_t i = 0; i < lines; ++i) {
         const char* line = i % 3 == 0 ? "A   Dn" : i % 3 == 1 ? "50 ms" : "A   Up";
         text += "Item" + std::to_string(i) + "=" + line + "\r\n";
@@ -53,8 +53,8 @@ std::string recordIni(std::size_t bytes, std::size_t linesPerMacro) {
 void reportRate(benchmark::State& state, std::size_t fileSize) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileSize));
     state.counters["file_kB"] = static_cast<double>(fileSize) / 1024.0;
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations() * fileSize) / 1e6,
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * fileSize) / 1e6, benchmark::Counter::kIsRate);
 }
 
 class RecordIniFile {
@@ -76,8 +76,7 @@ private:
 
 // range(0): file size in bytes; range(1): lines per macro.
 void BM_ListAndRebuild(benchmark::State& state) {
-    const RecordIniFile file(static_cast<std::size_t>(state.range(0)),
-                             static_cast<std::size_t>(state.range(1)));
+    const RecordIniFile file(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
     const qx17::MacroStore store(file.path());
     qx17::SettingsRecord record = qx17::zeroRecord();
     for (auto _ : state) {
@@ -94,7 +93,11 @@ BENCHMARK(BM_ListAndRebuild)
     ->Args({2 << 20, 100000})
     ->Unit(benchmark::kMillisecond);
 // ... and very many short sections.
-BENCHMARK(BM_ListAndRebuild)->Args({256 << 10, 1})->Args({2 << 20, 1})->Args({8 << 20, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAndRebuild)
+    ->Args({256 << 10, 1})
+    ->Args({2 << 20, 1})
+    ->Args({8 << 20, 1})
+    ->Unit(benchmark::kMillisecond);
 // ... and one huge macro before thousands of small ones.
 BENCHMARK(BM_ListAndRebuild)->Args({0, 0})->Unit(benchmark::kMillisecond);
 

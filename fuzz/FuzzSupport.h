@@ -11,16 +11,16 @@
 #include <fstream>
 #include <string>
 
-#include "settings/TextEncoding.h"
-#include <string_view>
 #include <unistd.h>
+#include <string_view>
+#include "settings/TextEncoding.h"
 
-#define FUZZ_CHECK(condition)                                                                    \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
+#define FUZZ_CHECK(condition)                                                                  \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
             std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                        \
-        }                                                                                        \
+            std::abort();                                                                      \
+        }                                                                                      \
     } while (false)
 
 namespace qx17::fuzz {
@@ -82,7 +82,7 @@ private:
 inline const std::filesystem::path& scratchFolder() {
     static const std::filesystem::path folder = [] {
         std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                        : std::filesystem::temp_directory_path();
+                                                                         : std::filesystem::temp_directory_path();
         std::filesystem::path dir = base / ("qx17-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::atexit([] {
@@ -101,4 +101,4 @@ inline std::filesystem::path writeScratchFile(const std::string& name, std::stri
     return path;
 }
 
-} // namespace qx17::fuzz
+}  // namespace qx17::fuzz

@@ -26,7 +26,7 @@ void runFile(const std::filesystem::path& file) {
     LLVMFuzzerTestOneInput(data, input.size());
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     std::size_t count = 0;

@@ -46,15 +46,13 @@ void useRecord(const SettingsRecord& record, std::uint8_t sensorType) {
     const auto matrices = buildKeyMatrices(record);
     for (std::size_t i = 0; i < matrices.size(); ++i) FUZZ_CHECK(mouse.memory().keyMatrices[i] == matrices[i]);
     for (std::size_t i = 0; i < kMacroSlots; ++i)
-        FUZZ_CHECK(std::equal(mouse.memory().macros[i].begin(), mouse.memory().macros[i].end(),
-                              record.macroImage(i)));
+        FUZZ_CHECK(std::equal(mouse.memory().macros[i].begin(), mouse.memory().macros[i].end(), record.macroImage(i)));
 
-    for (Language language : {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese,
-                               Language::Russian}) {
+    for (Language language :
+         {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese, Language::Russian}) {
         const UiTexts& texts = uiTexts(language);
         for (int code : {kNoticeReportRate, kNoticeDpiStage, kNoticeKeyMatrix, kNoticeMacroKey})
-            for (int value : {0, 1, 4, 255})
-                (void)noticeBalloon(DeviceNotice{code, value}, texts, record, sensorType);
+            for (int value : {0, 1, 4, 255}) (void)noticeBalloon(DeviceNotice{code, value}, texts, record, sensorType);
         (void)lightingDisplay(texts, record);
     }
     for (std::uint8_t level : record.dpiLevel) {
@@ -64,7 +62,7 @@ void useRecord(const SettingsRecord& record, std::uint8_t sensorType) {
     (void)reportRateHz(record.reportRateCode);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::InputReader in(data, size);

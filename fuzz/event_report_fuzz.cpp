@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!notice) continue;
         FUZZ_CHECK(report.size() >= 4 && bytes[0] == kEventReportId);
         FUZZ_CHECK(notice->code == bytes[1] && notice->value == bytes[3]);
-        for (Language language : {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese,
-                                   Language::Russian}) {
+        for (Language language :
+             {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese, Language::Russian}) {
             const auto balloon = noticeBalloon(*notice, uiTexts(language), record, sensorType);
             if (balloon) FUZZ_CHECK(balloon->timeoutMs >= 0);
         }

@@ -27,8 +27,8 @@ Snapshot snapshot(const IniFile& ini) {
     return out;
 }
 
-constexpr IniEncoding kEncodings[] = {IniEncoding::Utf8,    IniEncoding::Utf16Le,     IniEncoding::Gbk,
-                                      IniEncoding::Big5,    IniEncoding::Windows1251, IniEncoding::Windows1252};
+constexpr IniEncoding kEncodings[] = {IniEncoding::Utf8, IniEncoding::Utf16Le,     IniEncoding::Gbk,
+                                      IniEncoding::Big5, IniEncoding::Windows1251, IniEncoding::Windows1252};
 constexpr std::string_view kSectionNames[] = {"Skins", "Setting-EN", "Setting-CHS", "macro1"};
 constexpr std::string_view kKeyNames[] = {"Lan", "Path", "Item1", "ItemCount"};
 
@@ -41,7 +41,7 @@ bool readsBackAsWritten(const std::string& value) {
     return !(value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front());
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qx17::fuzz::InputReader in(data, size);
@@ -68,21 +68,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             op & 0x10 ? ops.name(8) : std::string(kSectionNames[ops.below(std::size(kSectionNames))]);
         const std::string key = op & 0x20 ? ops.name(8) : std::string(kKeyNames[ops.below(std::size(kKeyNames))]);
         switch (op % 4) {
-        case 0:
-        case 1: {
-            const std::string value = ops.text(12);
-            ini.write(section, key, value);
-            if (readsBackAsWritten(value)) FUZZ_CHECK(ini.read(section, key) == value);
-            break;
-        }
-        case 2:
-            ini.removeKey(section, key);
-            FUZZ_CHECK(!ini.value(section, key));
-            break;
-        case 3:
-            ini.removeSection(section);
-            FUZZ_CHECK(!ini.value(section, key));
-            break;
+            case 0:
+            case 1: {
+                const std::string value = ops.text(12);
+                ini.write(section, key, value);
+                if (readsBackAsWritten(value)) FUZZ_CHECK(ini.read(section, key) == value);
+                break;
+            }
+            case 2:
+                ini.removeKey(section, key);
+                FUZZ_CHECK(!ini.value(section, key));
+                break;
+            case 3:
+                ini.removeSection(section);
+                FUZZ_CHECK(!ini.value(section, key));
+                break;
         }
     }
     // A conversion that would lose undecodable bytes is refused: nothing is saved.

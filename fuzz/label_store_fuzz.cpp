@@ -25,7 +25,7 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::InputReader in(data, size);
@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         label = in.text(6);
         // The label edit gives no blanks at either end; quotes are kept
         // out of the ends too, as the profile functions would strip them.
-        while (!label.empty() && (label.back() == ' ' || label.back() == '"' || label.back() == '\''))
-            label.pop_back();
+        while (!label.empty() && (label.back() == ' ' || label.back() == '"' || label.back() == '\'')) label.pop_back();
         while (!label.empty() && (label.front() == ' ' || label.front() == '"' || label.front() == '\''))
             label.erase(0, 1);
     }

@@ -56,10 +56,10 @@ public:
         const std::uint8_t mode = m_in.byte();
         bool ok = m_mouse.getFeature(report);
         switch (mode % 8) {
-        case 1: damage(report.subspan(1)); break;
-        case 2: fill(report.subspan(1)); break;
-        case 3: ok = false; break;
-        default: break;  // as the mouse sent it
+            case 1: damage(report.subspan(1)); break;
+            case 2: fill(report.subspan(1)); break;
+            case 3: ok = false; break;
+            default: break;  // as the mouse sent it
         }
         // A reply to a frame that never went out is not taken as an answer.
         if (ok && m_sendOk) {
@@ -96,10 +96,10 @@ public:
         int got = m_mouse.readInput(report, timeoutMs);
         if (got <= 0) return got;
         switch (mode % 8) {
-        case 1: damage(report.subspan(1)); break;
-        case 2: fill(report.subspan(1)); break;
-        case 5: got = static_cast<int>(m_in.below(report.size() + 1)); break;  // a short report
-        default: break;
+            case 1: damage(report.subspan(1)); break;
+            case 2: fill(report.subspan(1)); break;
+            case 5: got = static_cast<int>(m_in.below(report.size() + 1)); break;  // a short report
+            default: break;
         }
         return got;
     }
@@ -136,7 +136,7 @@ private:
     int m_calls = 0;
 };
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::InputReader in(data, size);

@@ -39,7 +39,7 @@ void checkImage(const StoredMacro& macro, const std::uint8_t* image) {
     FUZZ_CHECK(std::all_of(image + pos, image + kMacroImageSize, [](std::uint8_t b) { return b == 0; }));
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::InputReader in(data, size);
@@ -84,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             auto end = [](char c) { return c == ' ' || c == '\t' || c == '"' || c == '\''; };
             return !end(v.front()) && !end(v.back());
         };
-        if (first.name.find('\r') == std::string::npos &&
-            std::all_of(first.lines.begin(), first.lines.end(), clean) &&
+        if (first.name.find('\r') == std::string::npos && std::all_of(first.lines.begin(), first.lines.end(), clean) &&
             store.saveMacro(first.name, first.loopText, first.lines).ok())
             FUZZ_CHECK(store.readLines(first.name) == first.lines);
     }

@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(size <= kMaxReportDescriptorSize);
     for (const TopLevelCollection& c : parsed->collections) {
-        for (std::uint16_t length : {c.lengths.feature, c.lengths.input, c.lengths.output})
-            FUZZ_CHECK(length <= 65535);
+        for (std::uint16_t length : {c.lengths.feature, c.lengths.input, c.lengths.output}) FUZZ_CHECK(length <= 65535);
         if (!parsed->numberedReports)
             for (std::uint8_t id : c.inputReportIds) FUZZ_CHECK(id == 0);
     }

@@ -15,8 +15,8 @@
 #include <fstream>
 
 #include "app/CHidMouseDlg.h"
-#include "desktop/tray/NotificationArea.h"
 #include "common/AtomicFile.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "settings/FactorySettings.h"
 
@@ -70,9 +70,9 @@ struct Fixture {
         ini.close();
         backends = std::move(*makeDeviceBackends({true, 0}));
         tray = std::make_unique<NotificationArea>(true, false);
-        window = std::make_unique<CHidMouseDlg>(
-            MainWindowContext{root / "config", root / "Skins", *backends.enumerator, backends.monitor.get(),
-                              sleeper, messages, nullDebugLog(), *tray});
+        window = std::make_unique<CHidMouseDlg>(MainWindowContext{root / "config", root / "Skins", *backends.enumerator,
+                                                                  backends.monitor.get(), sleeper, messages,
+                                                                  nullDebugLog(), *tray});
         window->initialise();
         window->showFromNotificationArea();
         QApplication::processEvents();

@@ -4,8 +4,8 @@
 // canvas. Closing the list again is not timed.
 
 #include "app/CHidMouseDlg.h"
-#include "desktop/tray/NotificationArea.h"
 #include "common/Sleeper.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "settings/ConfigFile.h"
 #include "settings/FactorySettings.h"
@@ -51,12 +51,18 @@ struct BasicWindow {
             const char* name;
             int width, height;
         };
-        const Image images[] = {{"/main.png", 890, 660},           {"/BasicSet2.png", 890, 660},
-                                {"/button-normal.png", 105, 21},   {"/button-over.png", 105, 21},
-                                {"/DropdownBox-normal.png", 211, 21}, {"/DropdownBox-over.png", 211, 21},
-                                {"/slider-RP-light.png", 70, 11},  {"/slider-RP-dark.png", 70, 11},
-                                {"/slider-DPI-light.png", 16, 16}, {"/slider-DPI-dark.png", 16, 16},
-                                {"/Pane.png", 16, 16},             {"/PaneMakingTick.png", 16, 16}};
+        const Image images[] = {{"/main.png", 890, 660},
+                                {"/BasicSet2.png", 890, 660},
+                                {"/button-normal.png", 105, 21},
+                                {"/button-over.png", 105, 21},
+                                {"/DropdownBox-normal.png", 211, 21},
+                                {"/DropdownBox-over.png", 211, 21},
+                                {"/slider-RP-light.png", 70, 11},
+                                {"/slider-RP-dark.png", 70, 11},
+                                {"/slider-DPI-light.png", 16, 16},
+                                {"/slider-DPI-dark.png", 16, 16},
+                                {"/Pane.png", 16, 16},
+                                {"/PaneMakingTick.png", 16, 16}};
         int shade = 0;
         for (const Image& image : images)
             writePng(skin + image.name, image.width, image.height, QColor(40 + 15 * shade++, 60, 120, 230));
@@ -69,8 +75,8 @@ struct BasicWindow {
         backends = std::move(*made);
         tray = std::make_unique<NotificationArea>(true, false);
         window = std::make_unique<CHidMouseDlg>(MainWindowContext{config, dir.filePath("Skins").toStdString(),
-                                                                  *backends.enumerator, backends.monitor.get(),
-                                                                  sleeper, messages, nullDebugLog(), *tray});
+                                                                  *backends.enumerator, backends.monitor.get(), sleeper,
+                                                                  messages, nullDebugLog(), *tray});
         window->initialise();
         window->showFromNotificationArea();
         QApplication::processEvents();
@@ -107,7 +113,7 @@ void BM_DpiStepClick(benchmark::State& state) {
 }
 BENCHMARK(BM_DpiStepClick)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

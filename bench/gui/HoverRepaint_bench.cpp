@@ -51,7 +51,7 @@ void BM_HoverRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_HoverRepaint)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     // Without a display the benchmark draws offscreen.

@@ -36,8 +36,7 @@ Result<AppOptions> parseAppOptions(int argc, const char* const* argv) {
             if (!text) return text.error();
             int sensor = -1;
             const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), sensor);
-            if (ec != std::errc() || end != text->data() + text->size() || sensor < 0 ||
-                sensor > kHighestSensorType)
+            if (ec != std::errc() || end != text->data() + text->size() || sensor < 0 || sensor > kHighestSensorType)
                 return makeError(ErrorCode::Usage, "--sensor needs a number from 0 to 3");
             options.sensorType = sensor;
         } else if (arg == "--config-dir") {
@@ -59,4 +58,4 @@ Result<AppOptions> parseAppOptions(int argc, const char* const* argv) {
     return options;
 }
 
-} // namespace qx17
+}  // namespace qx17

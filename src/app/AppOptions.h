@@ -11,10 +11,10 @@
 namespace qx17 {
 
 struct AppOptions {
-    bool simulate = false;       // run against the simulated mouse, plugged in
-    int sensorType = 0;          // sensor of the simulated mouse
+    bool simulate = false;  // run against the simulated mouse, plugged in
+    int sensorType = 0;     // sensor of the simulated mouse
     std::optional<std::filesystem::path> configDir;
-    bool debug = false;          // debug log on stderr
+    bool debug = false;  // debug log on stderr
     bool help = false;
     bool exitWhenShown = false;  // quit once the window is on screen (start-up timing)
 };
@@ -23,4 +23,4 @@ Result<AppOptions> parseAppOptions(int argc, const char* const* argv);
 
 const char* appUsageText();
 
-} // namespace qx17
+}  // namespace qx17

@@ -4,14 +4,14 @@
 #include "app/CHidMouseDlg.h"
 #include "app/HeldLinkListener.h"
 #include "app/MessageBoxSink.h"
-#include "desktop/tray/NotificationArea.h"
 #include "app/SingleInstanceLock.h"
 #include "buttons/qt/QtAssignmentDialogs.h"
+#include "desktop/pointer/DeferredPointerSettings.h"
+#include "desktop/pointer/linux/PointerSettingsBackends.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "macros/qt/QtDelayDialog.h"
 #include "settings/AppPaths.h"
-#include "desktop/pointer/DeferredPointerSettings.h"
-#include "desktop/pointer/linux/PointerSettingsBackends.h"
 #include "ui/SkinFolders.h"
 #include "ui/qt/QtColourChooser.h"
 
@@ -40,9 +40,10 @@ int CHidMouseApp::run(int argc, char** argv) {
         return 0;
     }
     if (::geteuid() == 0) {
-        std::fputs("vortane: refusing to run as root. Start it as your own user; the udev rule that comes "
-                   "with the program gives your user access to the mouse.\n",
-                   stderr);
+        std::fputs(
+            "vortane: refusing to run as root. Start it as your own user; the udev rule that comes "
+            "with the program gives your user access to the mouse.\n",
+            stderr);
         return 1;
     }
     // One copy at a time: a second start ends at once, silently.
@@ -108,8 +109,9 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     DeferredPointerSettings pointerSettings(makePointerSettings);
     QtAssignmentDialogs assignmentDialogs(messages, paths->macroFile());
     QtDelayDialog delayDialog(messages);
-    MainWindowContext context{paths->settingsDir, paths->skinsDir, *backends->enumerator, backends->monitor.get(),
-                              sleeper, messages, log, notificationArea};
+    MainWindowContext context{
+        paths->settingsDir, paths->skinsDir, *backends->enumerator, backends->monitor.get(), sleeper, messages, log,
+        notificationArea};
     context.skinFolders = std::move(skinFolders);
     context.firstPageImages = std::move(firstPageImages);
     context.colourChooser = &colourChooser;
@@ -143,4 +145,4 @@ int CHidMouseApp::runWindow(int argc, char** argv, const AppOptions& options) {
     return QApplication::exec();
 }
 
-} // namespace qx17
+}  // namespace qx17

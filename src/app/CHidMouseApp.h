@@ -15,4 +15,4 @@ private:
     int runWindow(int argc, char** argv, const AppOptions& options);
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -3,13 +3,13 @@
 
 #include "app/HeldLinkListener.h"
 #include "app/MainWindowButtons.h"
-#include "desktop/tray/NotificationArea.h"
 #include "buttons/ButtonLabels.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/Notice.h"
+#include "edit/RecordMending.h"
 #include "macros/MacroImageBuilder.h"
 #include "macros/MacroStore.h"
 #include "settings/ConfigFile.h"
-#include "edit/RecordMending.h"
 #include "ui/qt/AdvancedPage.h"
 #include "ui/qt/BasicPage.h"
 #include "ui/qt/CMemDC.h"
@@ -27,8 +27,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QUrl>
@@ -54,7 +54,7 @@ bool isOpaque(const QImage& image) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 CHidMouseDlg::CHidMouseDlg(MainWindowContext context, QWidget* parent)
     : QWidget(parent),
@@ -104,8 +104,7 @@ CHidMouseDlg::~CHidMouseDlg() {
 
 void CHidMouseDlg::initialise() {
     NotificationArea& tray = m_context.notificationArea;
-    connect(&tray, &NotificationArea::activated, this, &CHidMouseDlg::showFromNotificationArea,
-            Qt::UniqueConnection);
+    connect(&tray, &NotificationArea::activated, this, &CHidMouseDlg::showFromNotificationArea, Qt::UniqueConnection);
     connect(&tray, &NotificationArea::exitChosen, this, &CHidMouseDlg::exitProgram, Qt::UniqueConnection);
     connect(&tray, &NotificationArea::trayAvailabilityChanged, this, &CHidMouseDlg::trayAvailabilityChanged,
             Qt::UniqueConnection);
@@ -362,8 +361,7 @@ void CHidMouseDlg::paintEvent(QPaintEvent* event) {
         // The canvas may hold more pixels than the window has (a scaled screen).
         const qreal ratio = m_canvas.devicePixelRatio();
         for (const QRect& r : event->region())
-            painter.drawImage(QRectF(r), m_canvas,
-                              QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+            painter.drawImage(QRectF(r), m_canvas, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
     }
     if (m_navigator) m_navigator->paintFocusMark(painter);
     if (isVisible() && m_startup.takeFirstPaint()) {
@@ -512,8 +510,8 @@ void CHidMouseDlg::onApply() { applySettings(); }
 
 bool CHidMouseDlg::applySettings() {
     if (!mousePresent()) return false;
-    const SendToMouse::Steps steps{m_knownFiles, [this] { return checkOutsideChange(); },
-                                   [this] { rememberFiles(); }, [this] { m_appliedLabels = m_labels; }};
+    const SendToMouse::Steps steps{m_knownFiles, [this] { return checkOutsideChange(); }, [this] { rememberFiles(); },
+                                   [this] { m_appliedLabels = m_labels; }};
     if (!m_sender.send(*m_link, m_settings.record, m_labels, m_style.texts->languageSection, steps)) return false;
     m_settings.takeSnapshot();
     m_pointerApply.apply(m_settings.record);
@@ -566,12 +564,12 @@ bool CHidMouseDlg::checkOutsideChange() {
         reloadFromFiles();
         return false;
     }
-    const QString question =
-        QStringLiteral("The settings in %1 were changed by another program.\n\n"
-                       "Reload them? The changes made here and not yet applied are then lost. "
-                       "Keep mine leaves the window as it is; the next OK or Apply writes its settings over "
-                       "the other program's.")
-            .arg(QString::fromStdString(m_folder.dir().string()));
+    const QString question = QStringLiteral(
+                                 "The settings in %1 were changed by another program.\n\n"
+                                 "Reload them? The changes made here and not yet applied are then lost. "
+                                 "Keep mine leaves the window as it is; the next OK or Apply writes its settings over "
+                                 "the other program's.")
+                                 .arg(QString::fromStdString(m_folder.dir().string()));
     m_askingAboutFiles = true;
     bool reload = false;
     if (m_context.askReload) {
@@ -590,7 +588,8 @@ bool CHidMouseDlg::checkOutsideChange() {
     }
     // The user keeps the window's settings. The macro images still follow
     // record.ini, whose macros are the ones the slots must play.
-    if (!(now[2] == m_knownFiles[2])) MacroImageBuilder::rebuildAll(MacroStore(m_folder.macroFile()), m_settings.record);
+    if (!(now[2] == m_knownFiles[2]))
+        MacroImageBuilder::rebuildAll(MacroStore(m_folder.macroFile()), m_settings.record);
     m_knownFiles = now;
     return false;
 }
@@ -638,9 +637,7 @@ void CHidMouseDlg::onCancel() {
     }
 }
 
-void CHidMouseDlg::openWebAddress() {
-    QDesktopServices::openUrl(QUrl::fromUserInput(qs(m_style.texts->webAddress)));
-}
+void CHidMouseDlg::openWebAddress() { QDesktopServices::openUrl(QUrl::fromUserInput(qs(m_style.texts->webAddress))); }
 
 void CHidMouseDlg::exitProgram() {
     // The icon goes first so no dead icon stays behind; nothing is saved.
@@ -661,8 +658,7 @@ void CHidMouseDlg::deviceNotice(const DeviceNotice& notice) {
     if (m_startup.holdNotice(notice)) return;
     const int sensor = m_link ? m_link->sensorType() : 0;
     // The "did not detect" notice is a warning and looks like one.
-    const auto icon =
-        notice.code == kNoticeMouseNotDetected ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information;
+    const auto icon = notice.code == kNoticeMouseNotDetected ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information;
     if (auto balloon = noticeBalloon(notice, *m_style.texts, m_settings.record, sensor))
         m_context.notificationArea.showBalloon(QString::fromStdString(balloon->title),
                                                QString::fromStdString(balloon->text), balloon->timeoutMs, icon);
@@ -680,7 +676,11 @@ void CHidMouseDlg::linkProblem(const Message& message) {
 void CHidMouseDlg::noticePending() {
     // Called on the event reader's thread: hand the delivery to ours.
     QMetaObject::invokeMethod(
-        this, [this] { if (m_link) m_link->deliverPendingNotices(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (m_link) m_link->deliverPendingNotices();
+        },
+        Qt::QueuedConnection);
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -13,14 +13,14 @@
 #include "common/DebugLog.h"
 #include "common/MessageSink.h"
 #include "common/Sleeper.h"
+#include "desktop/pointer/PointerSettings.h"
+#include "desktop/pointer/PointerSettingsApply.h"
 #include "device/MouseLink.h"
 #include "macros/DelayDialog.h"
 #include "settings/LabelStore.h"
 #include "settings/SettingsFolder.h"
 #include "settings/SettingsRecord.h"
 #include "ui/ColourChooser.h"
-#include "desktop/pointer/PointerSettings.h"
-#include "desktop/pointer/PointerSettingsApply.h"
 #include "ui/qt/MainPage.h"
 #include "ui/qt/SkinStyle.h"
 
@@ -244,4 +244,4 @@ private:
     bool m_shownAsFallback = false;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -26,10 +26,8 @@ std::vector<DrawnControl> CHidMouseDlg::drawnControls() {
         return control;
     };
     std::vector<DrawnControl> controls{
-        button(kSkins, names.skins),
-        button(kHide, names.hide),
-        button(kClose, names.close),
-        button(kPreviousPage, names.previousPage),
+        button(kSkins, names.skins),       button(kHide, names.hide),
+        button(kClose, names.close),       button(kPreviousPage, names.previousPage),
         button(kNextPage, names.nextPage),
     };
     if (m_page) {
@@ -42,4 +40,4 @@ std::vector<DrawnControl> CHidMouseDlg::drawnControls() {
     return controls;
 }
 
-} // namespace qx17
+}  // namespace qx17

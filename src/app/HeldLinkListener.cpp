@@ -55,4 +55,4 @@ void HeldLinkListener::noticePending() {
     target->noticePending();
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -34,4 +34,4 @@ private:
     bool m_noticeWaiting = false;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -14,14 +14,8 @@ std::vector<SkinButton> mainWindowButtons(const UiTexts& texts) {
         {kSkins, QStringLiteral("/button-Skins-normal.png"), QStringLiteral("/button-Skins-over.png"), {}},
         {kHide, QStringLiteral("/button-min-normal.png"), QStringLiteral("/button-min-over.png"), {}},
         {kClose, QStringLiteral("/button-close-normal.png"), QStringLiteral("/button-close-over.png"), {}},
-        {kPreviousPage,
-         QStringLiteral("/button-PrePage-normal.png"),
-         QStringLiteral("/button-PrePage-over.png"),
-         {}},
-        {kNextPage,
-         QStringLiteral("/button-NextPage-normal.png"),
-         QStringLiteral("/button-NextPage-over.png"),
-         {}},
+        {kPreviousPage, QStringLiteral("/button-PrePage-normal.png"), QStringLiteral("/button-PrePage-over.png"), {}},
+        {kNextPage, QStringLiteral("/button-NextPage-normal.png"), QStringLiteral("/button-NextPage-over.png"), {}},
     };
 }
 

@@ -9,9 +9,7 @@
 
 namespace qx17 {
 
-MainWindowStartup::~MainWindowStartup() {
-    letLinkFinish();
-}
+MainWindowStartup::~MainWindowStartup() { letLinkFinish(); }
 
 FirstPageImages MainWindowStartup::decodeFirstPageImages(const QString& skinDir) {
     // What the Basic page's first drawing decodes: its background, the
@@ -36,23 +34,21 @@ FirstPageImages MainWindowStartup::decodeFirstPageImages(const QString& skinDir)
     return decoded;
 }
 
-std::future<FirstPageImages> MainWindowStartup::startFirstPageImages(
-    const std::filesystem::path& configDir, std::vector<std::filesystem::path> skinFolders,
-    const std::filesystem::path& skinsRoot) {
+std::future<FirstPageImages> MainWindowStartup::startFirstPageImages(const std::filesystem::path& configDir,
+                                                                     std::vector<std::filesystem::path> skinFolders,
+                                                                     const std::filesystem::path& skinsRoot) {
     const QString name = SkinSelection::chosenSkin(LabelStore(configDir / "str.ini").skinValues());
     if (skinFolders.empty()) skinFolders = {skinsRoot};
     return std::async(std::launch::async, decodeFirstPageImages,
                       SkinSelection::skinFolder(skinFolders, skinsRoot, name));
 }
 
-void MainWindowStartup::adoptStartingLink(std::unique_ptr<HeldLinkListener> listener,
-                                          std::future<void> started) {
+void MainWindowStartup::adoptStartingLink(std::unique_ptr<HeldLinkListener> listener, std::future<void> started) {
     m_linkListener = std::move(listener);
     m_linkStarted = std::move(started);
 }
 
-std::unique_ptr<MouseLink> MainWindowStartup::startLink(HidEnumerator& enumerator, Sleeper& sleeper,
-                                                        DebugLog& log) {
+std::unique_ptr<MouseLink> MainWindowStartup::startLink(HidEnumerator& enumerator, Sleeper& sleeper, DebugLog& log) {
     m_linkListener = std::make_unique<HeldLinkListener>();
     auto link = std::make_unique<MouseLink>(enumerator, sleeper, *m_linkListener, log);
     m_linkStarted = std::async(std::launch::async, [link = link.get()] { link->start(); });

@@ -15,4 +15,4 @@ void MessageBoxSink::show(const Message& message) {
     }
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -17,4 +17,4 @@ private:
     QWidget* m_parent;
 };
 
-} // namespace qx17
+}  // namespace qx17

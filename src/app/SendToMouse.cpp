@@ -60,15 +60,14 @@ bool SendToMouse::send(MouseLink& link, const SettingsRecord& record, const Labe
         writeLabels(*ini, languageSection, labels);
         if (!ini->canBeSaved()) {
             // Refused with its reason, before anything is written; config.bin is saved all the same.
-            m_messages.show(
-                {ini->saveAs(m_folder.labelFile()).error().message, "Warning", MessageKind::Warning});
+            m_messages.show({ini->saveAs(m_folder.labelFile()).error().message, "Warning", MessageKind::Warning});
             return false;
         }
         labelFile = std::move(*ini);
         return true;
     };
-    auto result = downloadSettings(link.protocol(), record, static_cast<std::uint8_t>(link.sensorType()),
-                                   m_deviceImage, saves, m_log);
+    auto result = downloadSettings(link.protocol(), record, static_cast<std::uint8_t>(link.sensorType()), m_deviceImage,
+                                   saves, m_log);
     if (!result) {
         m_log.tracef("download: %s\n", result.error().message.c_str());
         // Another program kept the mouse busy: nothing was sent, and the user
@@ -88,10 +87,9 @@ bool SendToMouse::send(MouseLink& link, const SettingsRecord& record, const Labe
             // As a failed save of config.bin is told everywhere: the code, then which file and why.
             const int code = saved.error().systemError != 0 ? saved.error().systemError : EIO;
             std::string reason = saved.error().message;
-            if (!reason.empty())
-                reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-            m_messages.show({DebugLog::formatText(kSaveFailedFormat, code) + reason + ".", kSaveFailedCaption,
-                             MessageKind::Error});
+            if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+            m_messages.show(
+                {DebugLog::formatText(kSaveFailedFormat, code) + reason + ".", kSaveFailedCaption, MessageKind::Error});
         } else if (labelFile) {
             steps.labelsSaved();
         }

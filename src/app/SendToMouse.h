@@ -34,8 +34,8 @@ public:
     // Sends `record` and saves it with `labels` (of the language section
     // `languageSection`); false when nothing was sent or the user took
     // another program's settings instead.
-    bool send(MouseLink& link, const SettingsRecord& record, const Labels& labels,
-              std::string_view languageSection, const Steps& steps);
+    bool send(MouseLink& link, const SettingsRecord& record, const Labels& labels, std::string_view languageSection,
+              const Steps& steps);
 
 private:
     SettingsFolder& m_folder;

@@ -77,4 +77,4 @@ SingleInstanceLock::~SingleInstanceLock() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -30,4 +30,4 @@ private:
     bool m_acquired = false;
 };
 
-} // namespace qx17
+}  // namespace qx17

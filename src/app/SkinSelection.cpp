@@ -46,36 +46,32 @@ void SkinSelection::wearStored(const SkinValues& skin) {
     // program; so does one whose choice is not a plain folder name, which
     // could otherwise point anywhere on the disk.
     if (!skin.path.empty() && !isPlainSkinName(skin.path))
-        m_messages.show(
-            {QStringLiteral("The skin \"%1\" chosen in str.ini is not the name of a folder in %2. "
-                            "The Default skin is used instead.")
-                 .arg(QString::fromStdString(skin.path), QString::fromStdString(m_skinsRoot.string()))
-                 .toStdString(),
-             {},
-             MessageKind::Warning});
+        m_messages.show({QStringLiteral("The skin \"%1\" chosen in str.ini is not the name of a folder in %2. "
+                                        "The Default skin is used instead.")
+                             .arg(QString::fromStdString(skin.path), QString::fromStdString(m_skinsRoot.string()))
+                             .toStdString(),
+                         {},
+                         MessageKind::Warning});
     wear(chosenSkin(skin));
     // Without any colour stored the skin keeps its default text colour
     // instead of black, which would not show on a dark skin.
     if (!skin.red.empty() || !skin.green.empty() || !skin.blue.empty())
-        m_style.textColor =
-            QColor(colourComponent(skin.red), colourComponent(skin.green), colourComponent(skin.blue));
+        m_style.textColor = QColor(colourComponent(skin.red), colourComponent(skin.green), colourComponent(skin.blue));
 }
 
 QSize SkinSelection::backgroundSize(const QWidget* window) {
     QString problem;
     QSize size = skinImageSize(m_style.images.pathOf(QStringLiteral("/main.png")), &problem);
     if (size.isValid() && m_name != qs(kDefaultSkinName)) {
-        problem =
-            mainPictureSizeProblem(size, skinFolder(m_folders, m_skinsRoot, qs(kDefaultSkinName)), window);
+        problem = mainPictureSizeProblem(size, skinFolder(m_folders, m_skinsRoot, qs(kDefaultSkinName)), window);
         if (!problem.isEmpty()) size = QSize();
     }
     if (!size.isValid() && m_name != qs(kDefaultSkinName)) {
-        m_messages.show(
-            {QStringLiteral("The skin \"%1\" cannot be used: %2. The Default skin is used instead.")
-                 .arg(m_name, problem)
-                 .toStdString(),
-             {},
-             MessageKind::Warning});
+        m_messages.show({QStringLiteral("The skin \"%1\" cannot be used: %2. The Default skin is used instead.")
+                             .arg(m_name, problem)
+                             .toStdString(),
+                         {},
+                         MessageKind::Warning});
         wear(qs(kDefaultSkinName));
         size = skinImageSize(m_style.images.pathOf(QStringLiteral("/main.png")), &problem);
     }
@@ -83,8 +79,7 @@ QSize SkinSelection::backgroundSize(const QWidget* window) {
         m_messages.show({QStringLiteral("The Default skin cannot be used: %1.").arg(problem).toStdString(),
                          {},
                          MessageKind::Error});
-    m_log.tracef("skin %s, background %dx%d\n", qPrintable(m_style.images.skinDir()), size.width(),
-                 size.height());
+    m_log.tracef("skin %s, background %dx%d\n", qPrintable(m_style.images.skinDir()), size.width(), size.height());
     return size;
 }
 

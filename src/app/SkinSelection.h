@@ -24,15 +24,15 @@ struct SkinChoice;
 class SkinSelection {
 public:
     // `folders` empty: `skinsRoot` alone.
-    SkinSelection(SkinStyle& style, std::vector<std::filesystem::path> folders,
-                  std::filesystem::path skinsRoot, MessageSink& messages, DebugLog& log);
+    SkinSelection(SkinStyle& style, std::vector<std::filesystem::path> folders, std::filesystem::path skinsRoot,
+                  MessageSink& messages, DebugLog& log);
 
     // The skin named in str.ini, or Default when none or not a plain folder name.
     static QString chosenSkin(const SkinValues& skin);
     // The folder of the skin `name`: the first of `folders` holding it, else
     // one of `skinsRoot` (so a missing background is reported against it).
-    static QString skinFolder(const std::vector<std::filesystem::path>& folders,
-                              const std::filesystem::path& skinsRoot, const QString& name);
+    static QString skinFolder(const std::vector<std::filesystem::path>& folders, const std::filesystem::path& skinsRoot,
+                              const QString& name);
 
     const std::vector<std::filesystem::path>& folders() const { return m_folders; }
     const QString& name() const { return m_name; }

@@ -17,7 +17,7 @@ struct ListChoice {
 };
 
 struct FireKeyChoice {
-    int position = 0;         // index into the fire-key list (0..60)
+    int position = 0;  // index into the fire-key list (0..60)
     std::string keyText = "A";
     std::uint8_t speed = 32;  // 5..255, smaller is faster
     std::uint8_t count = 1;   // 0..255, 0 = until the button is released

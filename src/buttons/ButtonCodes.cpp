@@ -7,9 +7,7 @@ namespace {
 
 constexpr ButtonCode kNoFunction{0, 0, 0, 0};
 
-constexpr ButtonCode mouseButton(std::uint8_t action) {
-    return {CodeType::MouseButton, 0, action, 0};
-}
+constexpr ButtonCode mouseButton(std::uint8_t action) { return {CodeType::MouseButton, 0, action, 0}; }
 
 // Multimedia list positions 0..6: next, previous, stop, play/pause, mute, volume up, volume down.
 constexpr std::array<std::uint16_t, kMultimediaEntries> kMultimediaUsages{
@@ -25,43 +23,31 @@ constexpr std::array<std::uint16_t, kWindowsFunctionEntries> kWindowsFunctionUsa
 
 ButtonCode encodeKind(std::uint8_t kind, const KeyConfig& config, std::uint8_t dpiAction, std::size_t s) {
     switch (static_cast<FunctionKind>(kind)) {
-        case FunctionKind::LeftClick:
-            return mouseButton(MouseAction::Left);
-        case FunctionKind::RightClick:
-            return mouseButton(MouseAction::Right);
-        case FunctionKind::MidClick:
-            return mouseButton(MouseAction::Middle);
-        case FunctionKind::Forward:
-            return mouseButton(MouseAction::Forward);
-        case FunctionKind::Backward:
-            return mouseButton(MouseAction::Back);
+        case FunctionKind::LeftClick: return mouseButton(MouseAction::Left);
+        case FunctionKind::RightClick: return mouseButton(MouseAction::Right);
+        case FunctionKind::MidClick: return mouseButton(MouseAction::Middle);
+        case FunctionKind::Forward: return mouseButton(MouseAction::Forward);
+        case FunctionKind::Backward: return mouseButton(MouseAction::Back);
         case FunctionKind::TripleClick:
             // A left click fired three times at speed 34.
             return {CodeType::Fire, MouseAction::Left, 0x22, 0x03};
         case FunctionKind::DpiSwitch:
             return {CodeType::Dpi, 0, dpiAction,
-                    static_cast<std::uint8_t>(
-                        dpiAction == static_cast<std::uint8_t>(DpiAction::ShiftDpi) ? 1 : 0)};
-        case FunctionKind::RgbOnOff:
-            return {CodeType::DeviceFunction, 0, 0x03, 0};
-        case FunctionKind::Windows:
-            return {CodeType::Consumer, 0, config.windowsCode[s], config.windowsClass[s]};
-        case FunctionKind::Multimedia:
-            return {CodeType::Consumer, 0, config.mediaCode[s], 0};
+                    static_cast<std::uint8_t>(dpiAction == static_cast<std::uint8_t>(DpiAction::ShiftDpi) ? 1 : 0)};
+        case FunctionKind::RgbOnOff: return {CodeType::DeviceFunction, 0, 0x03, 0};
+        case FunctionKind::Windows: return {CodeType::Consumer, 0, config.windowsCode[s], config.windowsClass[s]};
+        case FunctionKind::Multimedia: return {CodeType::Consumer, 0, config.mediaCode[s], 0};
         case FunctionKind::FireKey:
             return {CodeType::Fire, config.fireKeyCode[s], config.fireKeySpeed[s], config.fireKeyTimes[s]};
-        case FunctionKind::SingleKey:
-            return {CodeType::Keyboard, 0, config.singleKeyCode[s], 0};
+        case FunctionKind::SingleKey: return {CodeType::Keyboard, 0, config.singleKeyCode[s], 0};
         case FunctionKind::ComboKey:
             return {CodeType::Keyboard, config.comboModifier[s], config.comboKey1[s], config.comboKey2[s]};
         case FunctionKind::MacroKey:
             // The record keeps the macro number zero-based; the mouse counts from 1.
-            return {CodeType::Macro, config.macroRepeatMode[s],
-                    static_cast<std::uint8_t>(config.macroNumber[s] + 1), 0};
-        case FunctionKind::Shift:
-            return {CodeType::DeviceFunction, 0, 0x02, 0};
-        case FunctionKind::KeyOff:
-            return kNoFunction;
+            return {CodeType::Macro, config.macroRepeatMode[s], static_cast<std::uint8_t>(config.macroNumber[s] + 1),
+                    0};
+        case FunctionKind::Shift: return {CodeType::DeviceFunction, 0, 0x02, 0};
+        case FunctionKind::KeyOff: return kNoFunction;
     }
     // Kinds 16..255 only come from a damaged config.bin: no function.
     return kNoFunction;
@@ -100,9 +86,8 @@ std::array<KeyMatrix, kKeyMatrixCount> buildKeyMatrices(const SettingsRecord& re
 }
 
 std::array<std::string_view, kFunctionKindCount> functionListTexts(const UiTexts& t) {
-    return {t.leftClick, t.rightClick, t.midClick, t.forward,    t.backward, t.tripleClick,
-            t.dpiSwitch, t.rgbOnOff,   t.windows,  t.multimedia, t.fireKey,  t.singleKey,
-            t.comboKey,  t.macroKey,   t.shift,    t.keyOff};
+    return {t.leftClick, t.rightClick, t.midClick, t.forward,   t.backward, t.tripleClick, t.dpiSwitch, t.rgbOnOff,
+            t.windows,   t.multimedia, t.fireKey,  t.singleKey, t.comboKey, t.macroKey,    t.shift,     t.keyOff};
 }
 
 std::string_view functionListText(const UiTexts& texts, FunctionKind kind) {

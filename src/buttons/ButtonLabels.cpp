@@ -21,8 +21,7 @@ std::string labelWithDetail(const UiTexts& texts, FunctionKind kind, std::string
     return label;
 }
 
-std::string comboKeyText(std::string_view modifierName, std::string_view firstKey,
-                         std::string_view secondKey) {
+std::string comboKeyText(std::string_view modifierName, std::string_view firstKey, std::string_view secondKey) {
     std::string text;
     const auto append = [&text](std::string_view part) {
         if (!text.empty()) {

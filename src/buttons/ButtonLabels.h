@@ -26,7 +26,6 @@ std::string labelWithDetail(const UiTexts& texts, FunctionKind kind, std::string
 // The combination text of the combo-key dialog's choice: the modifier name,
 // the first key and the second key joined with "+", leaving out each part
 // that the key tables turn into code 0 (a blank or unknown name).
-std::string comboKeyText(std::string_view modifierName, std::string_view firstKey,
-                         std::string_view secondKey);
+std::string comboKeyText(std::string_view modifierName, std::string_view firstKey, std::string_view secondKey);
 
 }  // namespace qx17

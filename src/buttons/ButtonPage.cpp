@@ -14,7 +14,7 @@ std::size_t at(int slot) { return static_cast<std::size_t>(slot); }
 
 KeyColumnChange boxChanged(int slot) { return {1u << slot, false}; }
 
-} // namespace
+}  // namespace
 
 ButtonPage::ButtonPage(SettingsRecord& record, Labels& labels, const UiTexts& texts, AssignmentDialogs& dialogs,
                        MessageSink& messages)
@@ -173,4 +173,4 @@ std::optional<ButtonChoice> ButtonPage::runDialog(int position) {
     }
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -87,4 +87,4 @@ private:
     bool m_dpiSubListOpen = false;
 };
 
-} // namespace qx17
+}  // namespace qx17

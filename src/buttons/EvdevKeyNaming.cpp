@@ -82,8 +82,6 @@ std::string_view keyNameOfEvdevCode(int evdevCode) {
     return it == kEvdevNames.end() ? std::string_view{} : it->name;
 }
 
-std::string EvdevKeyNaming::nameOfScanCode(int evdevCode) const {
-    return std::string(keyNameOfEvdevCode(evdevCode));
-}
+std::string EvdevKeyNaming::nameOfScanCode(int evdevCode) const { return std::string(keyNameOfEvdevCode(evdevCode)); }
 
 }  // namespace qx17

@@ -21,8 +21,6 @@ public:
 // Toolkits on X11 and Wayland report XKB keycodes as the native scan code;
 // an XKB keycode is the evdev code plus 8. Codes below 8 (0 for synthetic
 // events) give 0, which names no key.
-constexpr int evdevCodeOfXkbKeycode(int xkbKeycode) {
-    return xkbKeycode >= 8 ? xkbKeycode - 8 : 0;
-}
+constexpr int evdevCodeOfXkbKeycode(int xkbKeycode) { return xkbKeycode >= 8 ? xkbKeycode - 8 : 0; }
 
 }  // namespace qx17

@@ -80,15 +80,9 @@ constexpr std::array<KeyNameEntry, 61> kFireKeys{{
 
 }  // namespace
 
-std::span<const KeyNameEntry> keyNameTable() {
-    return kKeyNames;
-}
-std::span<const std::string_view> modifierNames() {
-    return kModifierNames;
-}
-std::span<const KeyNameEntry> fireKeyList() {
-    return kFireKeys;
-}
+std::span<const KeyNameEntry> keyNameTable() { return kKeyNames; }
+std::span<const std::string_view> modifierNames() { return kModifierNames; }
+std::span<const KeyNameEntry> fireKeyList() { return kFireKeys; }
 
 std::uint8_t keyUsageOfName(std::string_view name) {
     // Whole-text, case-sensitive match; the empty text matches nothing.

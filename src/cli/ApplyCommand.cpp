@@ -11,12 +11,12 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
-#include "device/DpiTable.h"
 #include "common/Sleeper.h"
+#include "device/DeviceBackends.h"
+#include "device/DpiTable.h"
+#include "device/MouseLink.h"
 #include "device/Protocol.h"
 #include "device/SettingsDownload.h"
-#include "device/DeviceBackends.h"
-#include "device/MouseLink.h"
 #include "device/simulated/SimulatedDevice.h"
 #include "edit/RecordMending.h"
 #include "settings/ConfigFile.h"
@@ -70,8 +70,7 @@ private:
         hex(bytes);
         m_out << "\n";
     }
-    void frameLine(const char* mark, const CommandFrame& plain,
-                   std::span<const std::uint8_t, kFrameSize> wire) {
+    void frameLine(const char* mark, const CommandFrame& plain, std::span<const std::uint8_t, kFrameSize> wire) {
         m_out << mark;
         hex(plain.bytes);
         if (m_wire) {
@@ -208,13 +207,11 @@ void registerApplyCommand(CLI::App& app, CliStreams& streams, CommandRunner& run
     command->add_option("--sensor", options->sensor, "Sensor type of the simulated mouse, 0..3 (default 0)")
         ->check(CLI::Range(0, kHighestSensorType));
     command->add_flag("--trace", options->trace, "Print every exchange with the mouse, one per line");
-    command->add_flag("--wire", options->wire,
-                      "With --trace: also show command frames as they cross the wire");
+    command->add_flag("--wire", options->wire, "With --trace: also show command frames as they cross the wire");
     command->add_flag("--dump-device", options->dumpDevice,
                       "Print the simulated mouse's memory as JSON after the download");
-    command->callback([options, &streams, &runner] {
-        runner = [options, &streams] { return runApply(*options, streams); };
-    });
+    command->callback(
+        [options, &streams, &runner] { runner = [options, &streams] { return runApply(*options, streams); }; });
 }
 
 }  // namespace qx17::cli

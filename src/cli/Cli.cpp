@@ -46,8 +46,8 @@ int checkOutput(std::ostream& out, std::ostream& err, int status) {
     out.flush();
     if (out) return status;
     const int cause = errno;
-    err << "qx17ctl: cannot write to standard output"
-        << (cause != 0 ? std::string(": ") + std::strerror(cause) : "") << "\n";
+    err << "qx17ctl: cannot write to standard output" << (cause != 0 ? std::string(": ") + std::strerror(cause) : "")
+        << "\n";
     return kExitFile;
 }
 
@@ -84,4 +84,4 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return checkOutput(out, err, runner());
 }
 
-} // namespace qx17::cli
+}  // namespace qx17::cli

@@ -34,4 +34,4 @@ using CommandRegistration = void (*)(CLI::App& app, CliStreams& streams, Command
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-} // namespace qx17::cli
+}  // namespace qx17::cli

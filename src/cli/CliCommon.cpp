@@ -15,11 +15,12 @@ std::string_view withoutTrailingBreaks(std::string_view text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
     return text;
 }
-} // namespace
+}  // namespace
 
 void addCommonOptions(CLI::App& command, CommonOptions& options) {
-    command.add_option("--config-dir", options.configDir,
-                       "Folder holding config.bin, str.ini and record.ini (set up when missing or empty)")
+    command
+        .add_option("--config-dir", options.configDir,
+                    "Folder holding config.bin, str.ini and record.ini (set up when missing or empty)")
         ->type_name("DIR");
     command.add_flag("--debug", options.debug, "Print trace texts to stderr");
 }
@@ -63,14 +64,12 @@ int CliContext::loadRecord(const AppPaths& paths, SettingsState& state) {
     const ConfigLoad outcome = loadConfigFile(paths.configFile(), state, m_messages, log());
     state.takeSnapshot();
     switch (outcome) {
-    case ConfigLoad::Loaded:
-    // An unusable file was reported (and moved aside when it could be); the
-    // record holds the factory settings, as the program starts with then.
-    case ConfigLoad::Damaged:
-    case ConfigLoad::Unreadable:
-        return kExitOk;
-    case ConfigLoad::Missing:
-        return kExitFile;  // the program's own message was printed
+        case ConfigLoad::Loaded:
+        // An unusable file was reported (and moved aside when it could be); the
+        // record holds the factory settings, as the program starts with then.
+        case ConfigLoad::Damaged:
+        case ConfigLoad::Unreadable: return kExitOk;
+        case ConfigLoad::Missing: return kExitFile;  // the program's own message was printed
     }
     return kExitFile;
 }
@@ -80,4 +79,4 @@ int CliContext::fail(int status, std::string_view message) {
     return status;
 }
 
-} // namespace qx17::cli
+}  // namespace qx17::cli

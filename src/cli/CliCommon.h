@@ -84,4 +84,4 @@ private:
     StreamDebugLog m_debugLog;
 };
 
-} // namespace qx17::cli
+}  // namespace qx17::cli

@@ -6,18 +6,11 @@ namespace qx17::cli {
 
 std::span<const CommandRegistration> allCommands() {
     static constexpr std::array kCommands{
-        &registerShowCommand,
-        &registerMacroCommand,
-        &registerDetectCommand,
-        &registerWatchCommand,
-        &registerApplyCommand,
-        &registerPointerCommand,
-        &registerSetCommand,
-        &registerExportCommand,
-        &registerImportCommand,
-        &registerDoctorCommand,
+        &registerShowCommand,   &registerMacroCommand,   &registerDetectCommand, &registerWatchCommand,
+        &registerApplyCommand,  &registerPointerCommand, &registerSetCommand,    &registerExportCommand,
+        &registerImportCommand, &registerDoctorCommand,
     };
     return kCommands;
 }
 
-} // namespace qx17::cli
+}  // namespace qx17::cli

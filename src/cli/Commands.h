@@ -23,4 +23,4 @@ void registerDoctorCommand(CLI::App& app, CliStreams& streams, CommandRunner& ru
 
 std::span<const CommandRegistration> allCommands();
 
-} // namespace qx17::cli
+}  // namespace qx17::cli

@@ -3,9 +3,9 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
-#include "device/DpiTable.h"
 #include "common/Sleeper.h"
 #include "device/DeviceBackends.h"
+#include "device/DpiTable.h"
 #include "device/MouseLink.h"
 
 #include <CLI/CLI.hpp>
@@ -91,7 +91,7 @@ int runDetect(const DetectOptions& options, CliStreams& streams) {
     return kExitOk;
 }
 
-} // namespace
+}  // namespace
 
 void registerDetectCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner) {
     auto options = std::make_shared<DetectOptions>();
@@ -101,9 +101,8 @@ void registerDetectCommand(CLI::App& app, CliStreams& streams, CommandRunner& ru
     command->add_flag("--simulate", options->simulate, "Use the simulated mouse instead of the real one");
     command->add_option("--sensor", options->sensor, "Sensor type of the simulated mouse, 0..3 (default 0)")
         ->check(CLI::Range(0, kHighestSensorType));
-    command->callback([options, &streams, &runner] {
-        runner = [options, &streams] { return runDetect(*options, streams); };
-    });
+    command->callback(
+        [options, &streams, &runner] { runner = [options, &streams] { return runDetect(*options, streams); }; });
 }
 
-} // namespace qx17::cli
+}  // namespace qx17::cli

@@ -15,9 +15,9 @@
 #include "ui/SkinFolders.h"
 #include "ui/UiTexts.h"
 
-#include <CLI/CLI.hpp>
 #include <hidapi.h>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -46,13 +46,13 @@ public:
 
 std::string encodingName(const IniFile& ini) {
     switch (ini.encoding()) {
-    case IniEncoding::Utf8: return ini.hasUtf8Bom() ? "UTF-8 with BOM" : "UTF-8";
-    case IniEncoding::Utf16Le: return ini.hasByteOrderMark() ? "UTF-16LE" : "UTF-16LE without BOM";
-    case IniEncoding::Utf16Be: return ini.hasByteOrderMark() ? "UTF-16BE" : "UTF-16BE without BOM";
-    case IniEncoding::Gbk: return "GBK";
-    case IniEncoding::Big5: return "Big5";
-    case IniEncoding::Windows1251: return "Windows-1251";
-    case IniEncoding::Windows1252: return "Windows-1252";
+        case IniEncoding::Utf8: return ini.hasUtf8Bom() ? "UTF-8 with BOM" : "UTF-8";
+        case IniEncoding::Utf16Le: return ini.hasByteOrderMark() ? "UTF-16LE" : "UTF-16LE without BOM";
+        case IniEncoding::Utf16Be: return ini.hasByteOrderMark() ? "UTF-16BE" : "UTF-16BE without BOM";
+        case IniEncoding::Gbk: return "GBK";
+        case IniEncoding::Big5: return "Big5";
+        case IniEncoding::Windows1251: return "Windows-1251";
+        case IniEncoding::Windows1252: return "Windows-1252";
     }
     return "unknown encoding";
 }
@@ -63,16 +63,16 @@ std::string otherKindOfFile(const fs::path& path) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     switch (status.type()) {
-    case fs::file_type::regular:
-    case fs::file_type::not_found: return {};
-    case fs::file_type::directory: return "a folder";
-    case fs::file_type::fifo: return "a FIFO (named pipe)";
-    case fs::file_type::socket: return "a socket";
-    case fs::file_type::block:
-    case fs::file_type::character: return "a device";
-    default:
-        // A link to nowhere, or a file we may not even look at.
-        return fs::is_symlink(fs::symlink_status(path, ec)) ? "a link to nothing" : "not a regular file";
+        case fs::file_type::regular:
+        case fs::file_type::not_found: return {};
+        case fs::file_type::directory: return "a folder";
+        case fs::file_type::fifo: return "a FIFO (named pipe)";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device";
+        default:
+            // A link to nowhere, or a file we may not even look at.
+            return fs::is_symlink(fs::symlink_status(path, ec)) ? "a link to nothing" : "not a regular file";
     }
 }
 
@@ -129,21 +129,21 @@ SettingsFileFacts labelFileFacts(const fs::path& path, std::string& chosenSkin) 
     const std::string code = readLanguageCode(*ini);
     chosenSkin = readSkinValues(*ini).path;
     std::string sections;
-    for (Language language : {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese,
-                              Language::Russian}) {
+    for (Language language :
+         {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese, Language::Russian}) {
         const std::string_view section = uiTexts(language).languageSection;
         const auto names = ini->sectionNames();
         const bool present = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
             return name.size() == section.size() &&
                    std::equal(name.begin(), name.end(), section.begin(), [](char a, char b) {
-                       return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                       return std::tolower(static_cast<unsigned char>(a)) ==
+                              std::tolower(static_cast<unsigned char>(b));
                    });
         });
         if (present) sections += (sections.empty() ? "" : ", ") + std::string(languageCode(language));
     }
-    file.state = encodingName(*ini) + ", language " +
-                 (code.empty() ? std::string("not set (English)") : code) + ", skin " +
-                 (chosenSkin.empty() ? std::string("not set") : "\"" + chosenSkin + "\"") + ", labels of " +
+    file.state = encodingName(*ini) + ", language " + (code.empty() ? std::string("not set (English)") : code) +
+                 ", skin " + (chosenSkin.empty() ? std::string("not set") : "\"" + chosenSkin + "\"") + ", labels of " +
                  (sections.empty() ? std::string("no language yet") : sections);
     return file;
 }
@@ -166,8 +166,7 @@ SettingsFileFacts macroFileFacts(const fs::path& path) {
     }
     const std::size_t count = store.listMacros().size();
     file.state = encodingName(*ini) + ", " + std::to_string(count) + (count == 1 ? " macro" : " macros");
-    if (count > kMacroSlots)
-        file.state += " (the mouse holds the first " + std::to_string(kMacroSlots) + ")";
+    if (count > kMacroSlots) file.state += " (the mouse holds the first " + std::to_string(kMacroSlots) + ")";
     // Macros the program does not see whole are no "ok".
     for (const std::string& problem : store.problems()) {
         file.usable = false;
@@ -236,8 +235,7 @@ int runDoctor(const DoctorOptions& options, CliStreams& streams) {
         std::vector<fs::path> folders = skinSearchFolders(currentSkinFolderInputs());
         if (std::find(folders.begin(), folders.end(), paths->skinsDir) == folders.end())
             folders.push_back(paths->skinsDir);
-        for (const fs::path& folder : folders)
-            facts.skinsDir += (facts.skinsDir.empty() ? "" : ", ") + folder.string();
+        for (const fs::path& folder : folders) facts.skinsDir += (facts.skinsDir.empty() ? "" : ", ") + folder.string();
         facts.skins = skinsIn(folders);
     }
 
@@ -257,12 +255,12 @@ int runDoctor(const DoctorOptions& options, CliStreams& streams) {
 void registerDoctorCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner) {
     auto options = std::make_shared<DoctorOptions>();
     auto* command = app.add_subcommand(
-        "doctor", "Check the set-up: versions, access to the mouse, the desktop session, the settings files, the skins");
+        "doctor",
+        "Check the set-up: versions, access to the mouse, the desktop session, the settings files, the skins");
     addCommonOptions(*command, options->common);
     command->add_flag("--simulate", options->simulate, "Check against the simulated mouse instead of the real one");
-    command->callback([options, &streams, &runner] {
-        runner = [options, &streams] { return runDoctor(*options, streams); };
-    });
+    command->callback(
+        [options, &streams, &runner] { runner = [options, &streams] { return runDoctor(*options, streams); }; });
 }
 
 }  // namespace qx17::cli

@@ -22,8 +22,9 @@ std::string joined(const std::vector<std::string>& parts) {
 // What a user who may not open the mouse's nodes has to do.
 std::string accessFix(const DoctorFacts& facts) {
     if (facts.udevRules.empty()) {
-        return std::string("the udev rule is not installed. Install the vortane package, or run:\n"
-                           "      echo '") +
+        return std::string(
+                   "the udev rule is not installed. Install the vortane package, or run:\n"
+                   "      echo '") +
                kUdevRuleLine + "' | sudo tee /etc/udev/rules.d/" + kUdevRuleName +
                "\n      sudo udevadm control --reload && sudo udevadm trigger --subsystem-match=hidraw --action=change";
     }
@@ -33,9 +34,11 @@ std::string accessFix(const DoctorFacts& facts) {
                "seat (a remote or service login). Log in at the machine itself, or give a group access: add "
                "GROUP=\"plugdev\", MODE=\"0660\" to the rule and join that group (sudo usermod -aG plugdev $USER)";
     }
-    return "the udev rule is installed (" + joined(facts.udevRules) + ") but has not reached the nodes yet: unplug "
+    return "the udev rule is installed (" + joined(facts.udevRules) +
+           ") but has not reached the nodes yet: unplug "
            "the mouse and plug it in again, or run: sudo udevadm trigger --subsystem-match=hidraw --action=change. "
-           "If that does not help, this session is not the active one on " + facts.seat + " (see loginctl)";
+           "If that does not help, this session is not the active one on " +
+           facts.seat + " (see loginctl)";
 }
 
 void mouseLines(const DoctorFacts& facts, std::vector<DoctorLine>& lines) {
@@ -47,8 +50,7 @@ void mouseLines(const DoctorFacts& facts, std::vector<DoctorLine>& lines) {
         return;
     }
     if (facts.nodes.empty()) {
-        lines.push_back({DoctorLevel::Problem,
-                         "no VORTANE QX17 (USB 04d9:a09f) is connected: plug the mouse in"});
+        lines.push_back({DoctorLevel::Problem, "no VORTANE QX17 (USB 04d9:a09f) is connected: plug the mouse in"});
     }
     bool blocked = false;
     for (const HidrawNodeFacts& node : facts.nodes) {
@@ -66,15 +68,17 @@ void mouseLines(const DoctorFacts& facts, std::vector<DoctorLine>& lines) {
             lines.push_back({DoctorLevel::Problem, "the mouse does not answer: " + facts.mouseProblem});
     }
     if (facts.root && !facts.nodes.empty())
-        lines.push_back({DoctorLevel::Warning, "doctor runs as root, who may open any node: run it as your own user "
-                                               "to see whether that user may"});
+        lines.push_back({DoctorLevel::Warning,
+                         "doctor runs as root, who may open any node: run it as your own user "
+                         "to see whether that user may"});
     if (facts.udevRules.empty())
         lines.push_back({DoctorLevel::Warning, std::string("the udev rule ") + kUdevRuleName +
                                                    " is not installed (needed to use the mouse without root)"});
     else
         lines.push_back({DoctorLevel::Ok, "udev rule installed: " + joined(facts.udevRules)});
-    lines.push_back({DoctorLevel::Info, facts.seat.empty() ? std::string("this session has no seat (XDG_SEAT is not set)")
-                                                           : "seat: " + facts.seat});
+    lines.push_back({DoctorLevel::Info, facts.seat.empty()
+                                            ? std::string("this session has no seat (XDG_SEAT is not set)")
+                                            : "seat: " + facts.seat});
 }
 
 void sessionLines(const DoctorFacts& facts, std::vector<DoctorLine>& lines) {
@@ -86,16 +90,19 @@ void sessionLines(const DoctorFacts& facts, std::vector<DoctorLine>& lines) {
                                                    "notification service and shows its window at once"});
         return;
     }
-    lines.push_back(facts.notificationArea
-                        ? DoctorLine{DoctorLevel::Ok, "a notification area (StatusNotifierWatcher) is on the session bus"}
-                        : DoctorLine{DoctorLevel::Warning,
-                                     "no notification area (StatusNotifierWatcher) on the session bus: unless the "
-                                     "desktop has an X11 system tray, the program shows its window at start"});
+    lines.push_back(
+        facts.notificationArea
+            ? DoctorLine{DoctorLevel::Ok, "a notification area (StatusNotifierWatcher) is on the session bus"}
+            : DoctorLine{DoctorLevel::Warning,
+                         "no notification area (StatusNotifierWatcher) on the session bus: unless the "
+                         "desktop has an X11 system tray, the program shows its window at start"});
     lines.push_back(facts.notificationService
-                        ? DoctorLine{DoctorLevel::Ok, "a notification service (org.freedesktop.Notifications) is on "
-                                                      "the session bus"}
-                        : DoctorLine{DoctorLevel::Warning, "no notification service (org.freedesktop.Notifications) "
-                                                           "on the session bus: notices appear in the tray icon only"});
+                        ? DoctorLine{DoctorLevel::Ok,
+                                     "a notification service (org.freedesktop.Notifications) is on "
+                                     "the session bus"}
+                        : DoctorLine{DoctorLevel::Warning,
+                                     "no notification service (org.freedesktop.Notifications) "
+                                     "on the session bus: notices appear in the tray icon only"});
 }
 
 void fileLines(const DoctorFacts& facts, std::vector<DoctorLine>& lines) {
@@ -103,8 +110,8 @@ void fileLines(const DoctorFacts& facts, std::vector<DoctorLine>& lines) {
         lines.push_back({DoctorLevel::Problem, "settings folder: " + *facts.settingsProblem});
         return;
     }
-    lines.push_back({DoctorLevel::Info,
-                     "settings folder: " + facts.settingsDir + (facts.portable ? " (portable, beside the program)" : "")});
+    lines.push_back({DoctorLevel::Info, "settings folder: " + facts.settingsDir +
+                                            (facts.portable ? " (portable, beside the program)" : "")});
     for (const SettingsFileFacts& file : facts.files) {
         if (!file.exists) {
             lines.push_back({file.required ? DoctorLevel::Problem : DoctorLevel::Info,
@@ -129,8 +136,8 @@ void fileLines(const DoctorFacts& facts, std::vector<DoctorLine>& lines) {
 
 std::vector<DoctorLine> doctorReport(const DoctorFacts& facts) {
     std::vector<DoctorLine> lines;
-    lines.push_back({DoctorLevel::Info, "qx17ctl " + facts.programVersion + ", hidapi " + facts.hidapiVersion + ", " +
-                                            facts.system});
+    lines.push_back({DoctorLevel::Info,
+                     "qx17ctl " + facts.programVersion + ", hidapi " + facts.hidapiVersion + ", " + facts.system});
     mouseLines(facts, lines);
     sessionLines(facts, lines);
     fileLines(facts, lines);

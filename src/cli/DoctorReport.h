@@ -15,9 +15,9 @@ struct HidrawNodeFacts {
     std::string path;   // /dev/hidraw3
     std::string owner;  // user and group names (numbers when unknown)
     std::string group;
-    unsigned mode = 0;  // permission bits
-    bool hasAcl = false;  // an access list beyond the mode bits (what "uaccess" sets)
-    bool canOpen = false; // this user may open it for reading and writing
+    unsigned mode = 0;     // permission bits
+    bool hasAcl = false;   // an access list beyond the mode bits (what "uaccess" sets)
+    bool canOpen = false;  // this user may open it for reading and writing
 };
 
 // One file of the settings folder.
@@ -25,9 +25,9 @@ struct SettingsFileFacts {
     std::string name;  // config.bin, str.ini, record.ini
     bool exists = false;
     std::uintmax_t size = 0;
-    std::string state;      // what reading it found ("1,986 bytes, labels set up", "UTF-8, 3 macros")
-    bool usable = true;     // false: the program cannot use it as it is
-    bool required = true;   // false: the program does without it
+    std::string state;     // what reading it found ("1,986 bytes, labels set up", "UTF-8, 3 macros")
+    bool usable = true;    // false: the program cannot use it as it is
+    bool required = true;  // false: the program does without it
 };
 
 struct DoctorFacts {
@@ -40,9 +40,9 @@ struct DoctorFacts {
     bool simulated = false;
     std::vector<HidrawNodeFacts> nodes;
     bool mouseAnswers = false;
-    std::string mouseProblem;          // why the mouse did not answer, as the program says it
-    std::vector<std::string> udevRules; // installed copies of the rule
-    std::string seat;                  // XDG_SEAT, empty outside a local session
+    std::string mouseProblem;            // why the mouse did not answer, as the program says it
+    std::vector<std::string> udevRules;  // installed copies of the rule
+    std::string seat;                    // XDG_SEAT, empty outside a local session
     bool root = false;
 
     // The desktop session

@@ -25,29 +25,28 @@ public:
 
     bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
         switch (event) {
-        case Json::parse_event_t::object_start:
-        case Json::parse_event_t::array_start:
-            if (m_open.size() >= m_limits.maxDepth)
-                throw Refusal{"is nested more than " + std::to_string(m_limits.maxDepth) + " levels deep (at " +
-                              pathOf(m_open.size()) + ")"};
-            m_open.push_back(Container{event == Json::parse_event_t::array_start, {}, 0, {}});
-            break;
-        case Json::parse_event_t::key: {
-            Container& object = m_open.back();
-            std::string key = parsed.get<std::string>();
-            if (!object.keys.insert(key).second)
-                throw Refusal{"holds " + pathOf(m_open.size() - 1, "/" + escaped(key)) + " twice (a key may appear once in an object)"};
-            object.key = std::move(key);
-            break;
-        }
-        case Json::parse_event_t::object_end:
-        case Json::parse_event_t::array_end:
-            m_open.pop_back();
-            elementDone();
-            break;
-        case Json::parse_event_t::value:
-            elementDone();
-            break;
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                if (m_open.size() >= m_limits.maxDepth)
+                    throw Refusal{"is nested more than " + std::to_string(m_limits.maxDepth) + " levels deep (at " +
+                                  pathOf(m_open.size()) + ")"};
+                m_open.push_back(Container{event == Json::parse_event_t::array_start, {}, 0, {}});
+                break;
+            case Json::parse_event_t::key: {
+                Container& object = m_open.back();
+                std::string key = parsed.get<std::string>();
+                if (!object.keys.insert(key).second)
+                    throw Refusal{"holds " + pathOf(m_open.size() - 1, "/" + escaped(key)) +
+                                  " twice (a key may appear once in an object)"};
+                object.key = std::move(key);
+                break;
+            }
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                m_open.pop_back();
+                elementDone();
+                break;
+            case Json::parse_event_t::value: elementDone(); break;
         }
         return true;
     }
@@ -67,9 +66,12 @@ private:
     static std::string escaped(std::string_view key) {
         std::string out;
         for (char c : key) {
-            if (c == '~') out += "~0";
-            else if (c == '/') out += "~1";
-            else out += c;
+            if (c == '~')
+                out += "~0";
+            else if (c == '/')
+                out += "~1";
+            else
+                out += c;
         }
         return out;
     }
@@ -109,7 +111,8 @@ Result<Json> readDocumentFile(const std::filesystem::path& path, const DocumentL
     // One byte over the limit is enough to know the file is too large.
     auto bytes = readWholeFile(path, limits.maxBytes);
     if (!bytes) return bytes.error();
-    auto document = parseDocument(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), limits);
+    auto document =
+        parseDocument(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), limits);
     if (!document) return makeError(document.error().code, path.string() + " " + document.error().message);
     return document;
 }

@@ -48,9 +48,8 @@ void registerExportCommand(CLI::App& app, CliStreams& streams, CommandRunner& ru
         "export", "Write the whole configuration (settings, labels of every language, skin, macros) as JSON");
     addCommonOptions(*command, options->common);
     command->add_option("file", options->file, "The JSON file to write (- for standard output)")->required();
-    command->callback([options, &streams, &runner] {
-        runner = [options, &streams] { return runExport(*options, streams); };
-    });
+    command->callback(
+        [options, &streams, &runner] { runner = [options, &streams] { return runExport(*options, streams); }; });
 }
 
 }  // namespace qx17::cli

@@ -38,7 +38,6 @@ std::string trimmedName(std::string_view name) {
     return std::string(name);
 }
 
-
 std::string hexOf(const std::uint8_t* bytes, std::size_t count) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
@@ -144,9 +143,12 @@ public:
     static std::string pointerEscape(std::string_view key) {
         std::string escaped;
         for (char c : key) {
-            if (c == '~') escaped += "~0";
-            else if (c == '/') escaped += "~1";
-            else escaped += c;
+            if (c == '~')
+                escaped += "~0";
+            else if (c == '/')
+                escaped += "~1";
+            else
+                escaped += c;
         }
         return escaped;
     }
@@ -188,8 +190,8 @@ void readMacroImages(Checker& check, const Json& value, const std::string& path,
             unsigned byte = 0;
             const auto [end, ec] = std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, byte, 16);
             if (ec != std::errc() || end != text.data() + 2 * i + 2) {
-                check.fail(slotPath, "must be a text of " + std::to_string(kMacroImageSize * 2) +
-                                         " hexadecimal digits");
+                check.fail(slotPath,
+                           "must be a text of " + std::to_string(kMacroImageSize * 2) + " hexadecimal digits");
                 break;
             }
             record.macroImage(slot)[i] = static_cast<std::uint8_t>(byte);
@@ -207,7 +209,8 @@ void readRecord(Checker& check, const Json& value, const std::string& path, Sett
         readKeyConfig(check, *m, path + "/keyConfig1", bytes + kKeyConfig1Offset);
     if (const Json* m = check.member(value, path, "keyConfig2"))
         readKeyConfig(check, *m, path + "/keyConfig2", bytes + kKeyConfig2Offset);
-    if (const Json* m = check.member(value, path, "macroImages")) readMacroImages(check, *m, path + "/macroImages", record);
+    if (const Json* m = check.member(value, path, "macroImages"))
+        readMacroImages(check, *m, path + "/macroImages", record);
     for (const ByteField& field : kRecordFields) {
         if (const Json* m = check.member(value, path, field.name))
             check.bytes(*m, path + "/" + std::string(field.name), field, bytes);
@@ -293,7 +296,7 @@ void readMacros(Checker& check, const Json& value, const std::string& path, Conf
         }
         if (const Json* loop = check.member(entry, macroPath, "loopCount")) {
             if (auto n = check.integer(*loop, macroPath + "/loopCount", std::numeric_limits<std::int32_t>::min(),
-                                   std::numeric_limits<std::int32_t>::max()))
+                                       std::numeric_limits<std::int32_t>::max()))
                 macro.loopCount = static_cast<std::int32_t>(*n);
         }
         if (const Json* lines = check.member(entry, macroPath, "lines")) {
@@ -347,9 +350,11 @@ Json bytesJson(const std::uint8_t* bytes, const RecordField& field) {
 Json recordJson(const SettingsRecord& record) {
     Json json;
     const std::uint8_t* bytes = record.bytes();
-    for (const auto& [name, offset] : {std::pair{"keyConfig1", kKeyConfig1Offset}, std::pair{"keyConfig2", kKeyConfig2Offset}}) {
+    for (const auto& [name, offset] :
+         {std::pair{"keyConfig1", kKeyConfig1Offset}, std::pair{"keyConfig2", kKeyConfig2Offset}}) {
         Json block;
-        for (const RecordField& field : kKeyConfigFields) block[std::string(field.name)] = bytesJson(bytes + offset, field);
+        for (const RecordField& field : kKeyConfigFields)
+            block[std::string(field.name)] = bytesJson(bytes + offset, field);
         json[name] = block;
     }
     Json images = Json::array();
@@ -386,8 +391,7 @@ Result<Configuration> readConfiguration(const AppPaths& paths) {
     // empty list of macros.
     const MacroStore store(paths.macroFile());
     auto macros = store.readEverySection();
-    if (!macros)
-        return makeError(ErrorCode::Io, "cannot read the macros: " + macros.error().message);
+    if (!macros) return makeError(ErrorCode::Io, "cannot read the macros: " + macros.error().message);
     configuration.readWarnings = store.problems();
     for (const StoredMacro& stored : *macros) {
         if (trimmedName(stored.name).empty()) {
@@ -411,9 +415,9 @@ Json toDocument(const Configuration& c) {
     document["language"] = c.languageCode;
     Json skin;
     skin["path"] = c.skinPath;
-    skin["textColour"] = c.textColour ? Json{{"red", c.textColour->red}, {"green", c.textColour->green},
-                                             {"blue", c.textColour->blue}}
-                                      : Json(nullptr);
+    skin["textColour"] =
+        c.textColour ? Json{{"red", c.textColour->red}, {"green", c.textColour->green}, {"blue", c.textColour->blue}}
+                     : Json(nullptr);
     document["skin"] = skin;
 
     Json labels;
@@ -434,7 +438,9 @@ Json toDocument(const Configuration& c) {
 namespace {
 
 void writeText(const Json& value, int depth, std::string& out) {
-    const auto dumpScalar = [](const Json& scalar) { return scalar.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    const auto dumpScalar = [](const Json& scalar) {
+        return scalar.dump(-1, ' ', false, Json::error_handler_t::replace);
+    };
     const std::string indent(static_cast<std::size_t>(depth + 1) * 2, ' ');
     const std::string closing(static_cast<std::size_t>(depth) * 2, ' ');
     if (value.is_object() && !value.empty()) {
@@ -492,8 +498,8 @@ ParsedDocument fromDocument(const Json& document) {
     }
     if (check.failed()) return {std::nullopt, check.take()};
 
-    constexpr std::array<std::string_view, 8> kMembers{"format", "version", "firstRunFlag", "record",
-                                                       "language", "skin", "labels", "macros"};
+    constexpr std::array<std::string_view, 8> kMembers{"format",   "version", "firstRunFlag", "record",
+                                                       "language", "skin",    "labels",       "macros"};
     check.noOtherMembers(document, "", kMembers);
     if (const Json* flag = check.member(document, "", "firstRunFlag")) {
         if (auto n = check.integer(*flag, "/firstRunFlag", 0, 255)) c.firstRunFlag = static_cast<std::uint8_t>(*n);
@@ -527,8 +533,7 @@ Result<IniFile> replacedMacroFile(const AppPaths& paths, const Configuration& c,
     const MacroStore store(paths.macroFile());
     auto file = store.load();
     if (!file)
-        return makeError(ErrorCode::Io, "the macros were not replaced, nothing was imported: " +
-                                             file.error().message);
+        return makeError(ErrorCode::Io, "the macros were not replaced, nothing was imported: " + file.error().message);
     file->setLegacyDefault(legacyEncodingForLanguage(c.languageCode));
     for (const std::string& name : file->sectionNames()) {
         file->removeSection(name);
@@ -569,13 +574,13 @@ Result<WriteReport> writeConfiguration(const AppPaths& paths, Configuration& c, 
             MacroImage(c.record.macroImage(k), kMacroImageSize));
         if (dropped > 0)
             report.warnings.push_back("macro \"" + macro.name + "\" (slot " + std::to_string(k + 1) +
-                                      ") does not fit: its last " + std::to_string(dropped) +
-                                      " events were left out");
+                                      ") does not fit: its last " + std::to_string(dropped) + " events were left out");
     }
 
     // str.ini: read first so sections the document does not cover stay.
     auto labels = IniFile::load(paths.labelFile(), labelFileCodePage());
-    if (!labels) return makeError(ErrorCode::Io, "cannot read " + paths.labelFile().string() + ": " + labels.error().message);
+    if (!labels)
+        return makeError(ErrorCode::Io, "cannot read " + paths.labelFile().string() + ": " + labels.error().message);
     labels->write(kSkinsSection, "Lan", c.languageCode);
     labels->write(kSkinsSection, "Path", c.skinPath);
     constexpr std::array<std::string_view, 3> kColourKeys{"RColor", "GColor", "BColor"};

@@ -10,8 +10,8 @@
 #include "macros/MacroStore.h"
 #include "settings/AppPaths.h"
 #include "settings/LabelStore.h"
-#include "settings/SettingsFolder.h"
 #include "settings/RecordLayout.h"
+#include "settings/SettingsFolder.h"
 #include "settings/SettingsRecord.h"
 
 #include <nlohmann/json.hpp>

@@ -46,7 +46,8 @@ int runImport(const ImportOptions& options, CliStreams& streams) {
     if (!held) return context.fail(kExitFile, held.error().message);
     auto written = writeConfiguration(*paths, *parsed.configuration, *held);
     if (!written) return context.fail(kExitFile, written.error().message + "; nothing was imported");
-    for (const std::string& warning : written->warnings) context.messages().show({warning, "Warning", MessageKind::Warning});
+    for (const std::string& warning : written->warnings)
+        context.messages().show({warning, "Warning", MessageKind::Warning});
     streams.out << "imported " << options.file << " into " << paths->settingsDir.string() << "\n";
     return kExitOk;
 }
@@ -59,9 +60,8 @@ void registerImportCommand(CLI::App& app, CliStreams& streams, CommandRunner& ru
         "import", "Check a document written by export and, when all of it is sound, write it into the settings folder");
     addCommonOptions(*command, options->common);
     command->add_option("file", options->file, "The JSON file to read")->required();
-    command->callback([options, &streams, &runner] {
-        runner = [options, &streams] { return runImport(*options, streams); };
-    });
+    command->callback(
+        [options, &streams, &runner] { runner = [options, &streams] { return runImport(*options, streams); }; });
 }
 
 }  // namespace qx17::cli

@@ -32,22 +32,21 @@ struct MacroOptions {
 // Tells the user what a rebuild had to leave out.
 void reportIncomplete(const MacroRebuildReport& report, CliContext& context) {
     for (const auto& overflow : report.overflows) {
-        context.messages().show({"macro \"" + overflow.name + "\" (slot " +
-                                     std::to_string(overflow.slot + 1) + ") does not fit: its last " +
-                                     std::to_string(overflow.droppedEntries) + " events were left out",
+        context.messages().show({"macro \"" + overflow.name + "\" (slot " + std::to_string(overflow.slot + 1) +
+                                     ") does not fit: its last " + std::to_string(overflow.droppedEntries) +
+                                     " events were left out",
                                  "Warning", MessageKind::Warning});
     }
     for (const auto& clamped : report.clampedDelays) {
-        context.messages().show(
-            {"macro \"" + clamped.name + "\" (slot " + std::to_string(clamped.slot + 1) +
-                 "): " + std::to_string(clamped.count) + " delay" + (clamped.count == 1 ? " is" : "s are") +
-                 " longer than the mouse holds and " + (clamped.count == 1 ? "was" : "were") + " stored as " +
-                 std::to_string(MacroImageBuilder::kLongestDelay) + " ms",
-             "Warning", MessageKind::Warning});
+        context.messages().show({"macro \"" + clamped.name + "\" (slot " + std::to_string(clamped.slot + 1) + "): " +
+                                     std::to_string(clamped.count) + " delay" + (clamped.count == 1 ? " is" : "s are") +
+                                     " longer than the mouse holds and " + (clamped.count == 1 ? "was" : "were") +
+                                     " stored as " + std::to_string(MacroImageBuilder::kLongestDelay) + " ms",
+                                 "Warning", MessageKind::Warning});
     }
     for (const std::string& name : report.macrosWithoutSlot) {
-        context.messages().show({"macro \"" + name + "\" has no slot: the mouse holds 12 macros", "Warning",
-                                 MessageKind::Warning});
+        context.messages().show(
+            {"macro \"" + name + "\" has no slot: the mouse holds 12 macros", "Warning", MessageKind::Warning});
     }
 }
 
@@ -94,27 +93,23 @@ int runShow(const MacroOptions& options, CliStreams& streams) {
     const MacroStore store{paths->macroFile()};
     reportProblems(store, context);
     const std::vector<std::string> names = store.listMacros();
-    const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
-        return sameMacroName(name, options.name);
-    });
+    const auto found = std::find_if(names.begin(), names.end(),
+                                    [&](const std::string& name) { return sameMacroName(name, options.name); });
     if (found == names.end())
-        return context.fail(kExitUsage,
-                            "no macro named \"" + options.name + "\" in " + store.path().string());
+        return context.fail(kExitUsage, "no macro named \"" + options.name + "\" in " + store.path().string());
 
     const std::size_t position = static_cast<std::size_t>(found - names.begin());
     const std::string loopText = store.readLoopText(*found);
     streams.out << *found << '\n';
-    streams.out << "position: " << position + 1 << (position < kMacroSlots ? "" : " (no slot on the mouse)")
-                << '\n';
-    streams.out << "loop count: " << MacroImageBuilder::loopCountOfText(loopText) << " (stored as \""
-                << loopText << "\")\n";
+    streams.out << "position: " << position + 1 << (position < kMacroSlots ? "" : " (no slot on the mouse)") << '\n';
+    streams.out << "loop count: " << MacroImageBuilder::loopCountOfText(loopText) << " (stored as \"" << loopText
+                << "\")\n";
     for (const std::string& line : store.readLines(*found)) streams.out << line << '\n';
     return kExitOk;
 }
 
 // Loads config.bin and rebuilds its slots from record.ini, as "Confirm" does.
-int rebuildInto(CliContext& context, const AppPaths& paths, SettingsState& state,
-                MacroRebuildReport& report) {
+int rebuildInto(CliContext& context, const AppPaths& paths, SettingsState& state, MacroRebuildReport& report) {
     if (int status = context.loadRecord(paths, state); status != kExitOk) return status;
     const MacroStore store{paths.macroFile()};
     reportProblems(store, context);
@@ -152,10 +147,9 @@ int runRebuild(const MacroOptions& options, CliStreams& streams) {
         streams.out << "no " << paths->macroFile().string() << ": the macro images stay as they are\n";
         return kExitOk;
     }
-    if (!saveConfigFile(paths->configFile(), state.record, context.messages(), context.log()))
-        return kExitFile;
-    streams.out << "rebuilt " << report.slotsBuilt << " macro image" << (report.slotsBuilt == 1 ? "" : "s")
-                << " into " << paths->configFile().string() << '\n';
+    if (!saveConfigFile(paths->configFile(), state.record, context.messages(), context.log())) return kExitFile;
+    streams.out << "rebuilt " << report.slotsBuilt << " macro image" << (report.slotsBuilt == 1 ? "" : "s") << " into "
+                << paths->configFile().string() << '\n';
     return kExitOk;
 }
 
@@ -166,8 +160,7 @@ void registerMacroCommand(CLI::App& app, CliStreams& streams, CommandRunner& run
     macro->require_subcommand(1);
     auto options = std::make_shared<MacroOptions>();
 
-    const auto add = [&](const char* name, const char* description,
-                         int (*run)(const MacroOptions&, CliStreams&)) {
+    const auto add = [&](const char* name, const char* description, int (*run)(const MacroOptions&, CliStreams&)) {
         auto* command = macro->add_subcommand(name, description);
         addCommonOptions(*command, options->common);
         command->callback([options, &streams, &runner, run] {

@@ -121,11 +121,13 @@ std::optional<Request> parseRequest(const std::vector<std::string>& assignments,
             if (value != "on" && value != "off") return bad(assignment, "precision is on or off");
             if (!once(request.precision, value == "on")) return bad(assignment, "given twice");
         } else if (name == "speed" || name == "double-click" || name == "scroll") {
-            std::optional<int> level = name == "scroll" && value == "page" ? std::optional<int>(-1) : sliderLevel(value);
+            std::optional<int> level =
+                name == "scroll" && value == "page" ? std::optional<int>(-1) : sliderLevel(value);
             if (!level)
                 return bad(assignment, name == "scroll" ? "scroll is a level 1..11 or page" : "a level is 1..11");
-            auto& slot = name == "speed" ? request.speedLevel
-                                         : name == "scroll" ? request.wheelLines : request.doubleClickLevel;
+            auto& slot = name == "speed"    ? request.speedLevel
+                         : name == "scroll" ? request.wheelLines
+                                            : request.doubleClickLevel;
             if (!once(slot, *level)) return bad(assignment, "given twice");
         } else {
             return bad(assignment, "the settings are speed, scroll, double-click and precision");
@@ -144,13 +146,13 @@ int runSet(const PointerOptions& options, CliStreams& streams) {
     bool failed = false;
     const auto report = [&](PointerSetting setting, PointerWrite result, const std::string& what) {
         switch (result) {
-        case PointerWrite::Done: streams.out << pointerSettingName(setting) << ": " << what << '\n'; break;
-        case PointerWrite::Unsupported: unsupported.push_back(setting); break;
-        case PointerWrite::Failed:
-            failed = true;
-            streams.err << "qx17ctl: the desktop did not take the " << pointerSettingName(setting) << " (" << what
-                        << ")\n";
-            break;
+            case PointerWrite::Done: streams.out << pointerSettingName(setting) << ": " << what << '\n'; break;
+            case PointerWrite::Unsupported: unsupported.push_back(setting); break;
+            case PointerWrite::Failed:
+                failed = true;
+                streams.err << "qx17ctl: the desktop did not take the " << pointerSettingName(setting) << " (" << what
+                            << ")\n";
+                break;
         }
     };
     // The window's order: precision, speed, wheel lines, double-click time.
@@ -176,7 +178,9 @@ int runSet(const PointerOptions& options, CliStreams& streams) {
     if (!unsupported.empty()) {
         streams.err << "qx17ctl: this desktop has no setting for ";
         for (std::size_t i = 0; i < unsupported.size(); ++i)
-            streams.err << (i == 0 ? "" : i + 1 == unsupported.size() ? " or " : ", ")
+            streams.err << (i == 0                        ? ""
+                            : i + 1 == unsupported.size() ? " or "
+                                                          : ", ")
                         << pointerSettingName(unsupported[i]);
         streams.err << "; not changed (backend: " << settings->backendName() << ")\n";
     }
@@ -196,14 +200,13 @@ void registerPointerCommand(CLI::App& app, CliStreams& streams, CommandRunner& r
     auto* pointer = app.add_subcommand(
         "pointer", "Print the desktop's pointer settings with their slider levels (exit 4: desktop problem)");
     addBackendOption(*pointer, *options);
-    auto* set = pointer->add_subcommand(
-        "set", "Write slider levels to the desktop: speed=1..11 scroll=1..11|page double-click=1..11 "
-               "precision=on|off (exit 4: refused or not a setting of this desktop)");
+    auto* set =
+        pointer->add_subcommand("set",
+                                "Write slider levels to the desktop: speed=1..11 scroll=1..11|page double-click=1..11 "
+                                "precision=on|off (exit 4: refused or not a setting of this desktop)");
     addBackendOption(*set, *options);
     set->add_option("settings", options->assignments, "name=value, one or more")->required();
-    set->callback([options, &streams, &runner] {
-        runner = [options, &streams] { return runSet(*options, streams); };
-    });
+    set->callback([options, &streams, &runner] { runner = [options, &streams] { return runSet(*options, streams); }; });
     pointer->callback([options, set, &streams, &runner] {
         if (set->count() == 0) runner = [options, &streams] { return runShow(*options, streams); };
     });

@@ -42,16 +42,16 @@ int runSet(const SetOptions& options, CliStreams& streams) {
 
     SettingsState state;
     switch (loadConfigFile(paths->configFile(), state, context.messages(), context.log())) {
-    case ConfigLoad::Loaded: break;
-    case ConfigLoad::Missing: return kExitFile;  // the program's own message was printed
-    case ConfigLoad::Damaged:
-        // The unusable file has been set aside for factory settings (the
-        // message said so); edits are not made on top of a record the user
-        // did not expect.
-        return context.fail(kExitFile, paths->configFile().string() +
-                                           " could not be used and now holds the factory settings; nothing else "
-                                           "was changed, run the command again to edit them");
-    case ConfigLoad::Unreadable: return context.fail(kExitFile, "cannot read " + paths->configFile().string());
+        case ConfigLoad::Loaded: break;
+        case ConfigLoad::Missing: return kExitFile;  // the program's own message was printed
+        case ConfigLoad::Damaged:
+            // The unusable file has been set aside for factory settings (the
+            // message said so); edits are not made on top of a record the user
+            // did not expect.
+            return context.fail(kExitFile, paths->configFile().string() +
+                                               " could not be used and now holds the factory settings; nothing else "
+                                               "was changed, run the command again to edit them");
+        case ConfigLoad::Unreadable: return context.fail(kExitFile, "cannot read " + paths->configFile().string());
     }
 
     const LabelStore labelStore(paths->labelFile());
@@ -87,8 +87,8 @@ int runSet(const SetOptions& options, CliStreams& streams) {
     // that cannot be read is never overwritten.
     auto labelFile = IniFile::load(paths->labelFile(), labelFileCodePage());
     if (!labelFile)
-        return context.fail(kExitFile, "cannot read " + paths->labelFile().string() + ": " +
-                                           labelFile.error().message + "; nothing was changed");
+        return context.fail(kExitFile, "cannot read " + paths->labelFile().string() + ": " + labelFile.error().message +
+                                           "; nothing was changed");
     writeLabels(*labelFile, section, target.labels);
     const Bytes config = configFileBytes(target.record, 1);
     SettingsFolder::Change change;
@@ -120,9 +120,10 @@ void registerSetCommand(CLI::App& app, CliStreams& streams, CommandRunner& runne
         ->type_name("FIELD=VALUE");
     command->add_flag("--apply", options->apply, "Send the result to the mouse afterwards, as apply does");
     command->add_flag("--simulate", options->simulate, "With --apply: use the simulated mouse");
-    command->add_option("--sensor", options->sensor,
-                        "Sensor type whose DPI scale the levels must fit; with --apply --simulate also the "
-                        "simulated mouse's")
+    command
+        ->add_option("--sensor", options->sensor,
+                     "Sensor type whose DPI scale the levels must fit; with --apply --simulate also the "
+                     "simulated mouse's")
         ->check(CLI::Range(0, 255));
     command->add_flag("--dump-device", options->dumpDevice,
                       "With --apply --simulate: print the simulated mouse's memory as JSON afterwards");

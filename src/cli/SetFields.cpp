@@ -16,7 +16,8 @@
 
 namespace qx17::cli {
 
-const char* const kSetGrammar = R"(Fields (values ignore letter case unless noted; on/off also reads true/false, yes/no, 1/0):
+const char* const kSetGrammar =
+    R"(Fields (values ignore letter case unless noted; on/off also reads true/false, yes/no, 1/0):
   report-rate=125|250|500|1000            report rate in Hz
   dpi.N.level=1..12                       step of DPI stage N (1..4), from the bottom of its column
   dpi.N.enabled=on|off                    at least one stage stays on
@@ -52,9 +53,8 @@ constexpr int kEditableButtons = 7;  // the button page edits slots 0..6
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lower(x) == lower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool startsWithText(std::string_view text, std::string_view prefix) {
@@ -108,7 +108,6 @@ std::string listOf(const List& list) {
 // ---------------------------------------------------------------------------
 // Button functions: what the function list, the DPI sub-list and the
 // assignment dialogs yield for one button.
-
 
 struct PlainFunction {
     std::string_view name;
@@ -248,9 +247,11 @@ std::string parseFunction(std::string_view value, const SetContext& context, But
         std::optional<std::size_t> position;
         for (std::size_t i = 0; i < fireList.size() && !position; ++i)
             if (sameText(fireList[i].name, key)) position = i;
-        if (!position) return "fire: \"" + std::string(key) + "\" is not in the fire-key list (A..Z, 0..9, L-CTRL, "
-                               "L-SHIFT, L-ALT, R-CTRL, R-SHIFT, R-ALT, F1..F12, L-Button, R-Button, M-Button, "
-                               "B4-Button, B5-Button, L-Tilt Wheel, R-Tilt Wheel)";
+        if (!position)
+            return "fire: \"" + std::string(key) +
+                   "\" is not in the fire-key list (A..Z, 0..9, L-CTRL, "
+                   "L-SHIFT, L-ALT, R-CTRL, R-SHIFT, R-ALT, F1..F12, L-Button, R-Button, M-Button, "
+                   "B4-Button, B5-Button, L-Tilt Wheel, R-Tilt Wheel)";
         const std::optional<int> speed = fields.size() > 1 ? wholeNumber(fields[1], 5, 255) : 32;
         if (!speed) return kFireSpeedMessage;
         const std::optional<int> times = fields.size() > 2 ? wholeNumber(fields[2], 0, 255) : 1;
@@ -401,9 +402,9 @@ std::string setPointer(std::string_view what, std::string_view value, SettingsRe
         std::string_view name;
         std::uint8_t SettingsRecord::*field;
     };
-    for (const Level& level : {Level{"speed", &SettingsRecord::pointerSpeed},
-                               Level{"scroll-lines", &SettingsRecord::wheelScrollLines},
-                               Level{"double-click", &SettingsRecord::doubleClickSpeed}}) {
+    for (const Level& level :
+         {Level{"speed", &SettingsRecord::pointerSpeed}, Level{"scroll-lines", &SettingsRecord::wheelScrollLines},
+          Level{"double-click", &SettingsRecord::doubleClickSpeed}}) {
         if (!sameText(what, level.name)) continue;
         const auto n = wholeNumber(value, 1, 11);
         if (!n) return "the level must be " + range(1, 11);
@@ -425,9 +426,12 @@ std::string setButton(const std::vector<std::string_view>& parts, std::string_vi
                       SetTarget& target) {
     if (parts.size() != 3) return "a button is button.M.N (M is A or B, N is 1..7)";
     int shown = 0;
-    if (sameText(parts[1], "a")) shown = 1;
-    else if (sameText(parts[1], "b")) shown = 2;
-    else return "no key configuration \"" + std::string(parts[1]) + "\" (A or B)";
+    if (sameText(parts[1], "a"))
+        shown = 1;
+    else if (sameText(parts[1], "b"))
+        shown = 2;
+    else
+        return "no key configuration \"" + std::string(parts[1]) + "\" (A or B)";
     const auto slot = indexPart(parts[2], kEditableButtons);
     if (!slot) return "no button " + std::string(parts[2]) + " (buttons 1..7)";
     ButtonChoice choice;
@@ -454,12 +458,17 @@ std::string applyAssignment(std::string_view assignment, const SetContext& conte
         std::string_view hz = value;
         if (hz.size() > 2 && sameText(hz.substr(hz.size() - 2), "hz")) hz.remove_suffix(2);
         const auto index = positionIn(kReportRateLabels, hz);
-        if (index) refusal = setReportRate(r, kReportRateCodes[*index]);
-        else refusal = "takes 125, 250, 500 or 1000";
+        if (index)
+            refusal = setReportRate(r, kReportRateCodes[*index]);
+        else
+            refusal = "takes 125, 250, 500 or 1000";
     } else if (sameText(field, "mode")) {
-        if (sameText(value, "a")) r.shownKeyConfig = 0;
-        else if (sameText(value, "b")) r.shownKeyConfig = 1;
-        else refusal = "takes A or B";
+        if (sameText(value, "a"))
+            r.shownKeyConfig = 0;
+        else if (sameText(value, "b"))
+            r.shownKeyConfig = 1;
+        else
+            refusal = "takes A or B";
     } else if (sameText(parts[0], "dpi") && parts.size() == 3) {
         refusal = setDpi(parts, value, context, r);
     } else if (sameText(parts[0], "lighting") && parts.size() <= 3) {

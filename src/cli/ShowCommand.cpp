@@ -53,8 +53,8 @@ MacroSummary summarizeMacro(const std::uint8_t* image) {
 }
 
 std::array<std::uint8_t, 7> reservedBytes(const SettingsRecord& r) {
-    return {r.reserved1920[0], r.reserved1920[1], r.reserved1920[2], r.reserved1920[3], r.reserved1920[4],
-            r.reserved1926, r.reserved1954};
+    return {r.reserved1920[0], r.reserved1920[1], r.reserved1920[2], r.reserved1920[3],
+            r.reserved1920[4], r.reserved1926,    r.reserved1954};
 }
 
 template <typename Array>
@@ -82,34 +82,35 @@ std::string slotText(const SettingsRecord& r, int which, std::size_t slot) {
     if (kind >= kFunctionKindCount) return "no function (kind " + std::to_string(kind) + ")";
     std::string text(functionListText(uiTexts(Language::English), static_cast<FunctionKind>(kind)));
     switch (static_cast<FunctionKind>(kind)) {
-    case FunctionKind::DpiSwitch: {
-        const int action = r.dpiAction(which)[slot];
-        text += ": ";
-        text += (action >= 1 && action <= 4) ? std::string(kDpiActionTexts[action - 1])
-                                             : "action " + std::to_string(action);
-        break;
-    }
-    case FunctionKind::Windows:
-        text += ": entry " + std::to_string(k.windowsIndex[slot]) + ", code " + hex(k.windowsCode[slot]) +
-                ", class " + std::to_string(k.windowsClass[slot]);
-        break;
-    case FunctionKind::Multimedia:
-        text += ": entry " + std::to_string(k.mediaIndex[slot]) + ", code " + hex(k.mediaCode[slot]);
-        break;
-    case FunctionKind::FireKey:
-        text += ": entry " + std::to_string(k.fireKeyIndex[slot]) + ", key " + keyText(k.fireKeyCode[slot]) +
-                ", speed " + std::to_string(k.fireKeySpeed[slot]) + ", times " + std::to_string(k.fireKeyTimes[slot]);
-        break;
-    case FunctionKind::SingleKey: text += ": " + keyText(k.singleKeyCode[slot]); break;
-    case FunctionKind::ComboKey:
-        text += ": modifiers " + hex(k.comboModifier[slot]) + ", keys " + keyText(k.comboKey1[slot]) + " + " +
-                keyText(k.comboKey2[slot]);
-        break;
-    case FunctionKind::MacroKey:
-        text += ": macro " + std::to_string(k.macroNumber[slot] + 1) + ", repeat mode " +
-                std::to_string(k.macroRepeatMode[slot]);
-        break;
-    default: break;
+        case FunctionKind::DpiSwitch: {
+            const int action = r.dpiAction(which)[slot];
+            text += ": ";
+            text += (action >= 1 && action <= 4) ? std::string(kDpiActionTexts[action - 1])
+                                                 : "action " + std::to_string(action);
+            break;
+        }
+        case FunctionKind::Windows:
+            text += ": entry " + std::to_string(k.windowsIndex[slot]) + ", code " + hex(k.windowsCode[slot]) +
+                    ", class " + std::to_string(k.windowsClass[slot]);
+            break;
+        case FunctionKind::Multimedia:
+            text += ": entry " + std::to_string(k.mediaIndex[slot]) + ", code " + hex(k.mediaCode[slot]);
+            break;
+        case FunctionKind::FireKey:
+            text += ": entry " + std::to_string(k.fireKeyIndex[slot]) + ", key " + keyText(k.fireKeyCode[slot]) +
+                    ", speed " + std::to_string(k.fireKeySpeed[slot]) + ", times " +
+                    std::to_string(k.fireKeyTimes[slot]);
+            break;
+        case FunctionKind::SingleKey: text += ": " + keyText(k.singleKeyCode[slot]); break;
+        case FunctionKind::ComboKey:
+            text += ": modifiers " + hex(k.comboModifier[slot]) + ", keys " + keyText(k.comboKey1[slot]) + " + " +
+                    keyText(k.comboKey2[slot]);
+            break;
+        case FunctionKind::MacroKey:
+            text += ": macro " + std::to_string(k.macroNumber[slot] + 1) + ", repeat mode " +
+                    std::to_string(k.macroRepeatMode[slot]);
+            break;
+        default: break;
     }
     return text;
 }
@@ -144,19 +145,18 @@ void printText(const Shown& s, const AppPaths& paths, std::ostream& out) {
     out << "DPI stages:\n";
     for (std::size_t i = 0; i < kDpiStages; ++i) {
         // The level as `set` takes it (the step from the bottom of the column, 1..12), and the stored index.
-        out << "  " << i + 1 << ": level " << int(r.dpiLevel[i]) + 1 << " (dpiLevel " << int(r.dpiLevel[i]) << "), " << (r.dpiStageEnabled[i] ? "on" : "off")
-            << ", colour " << int(r.dpiStageColor[3 * i]) << " " << int(r.dpiStageColor[3 * i + 1]) << " "
-            << int(r.dpiStageColor[3 * i + 2]) << "\n";
+        out << "  " << i + 1 << ": level " << int(r.dpiLevel[i]) + 1 << " (dpiLevel " << int(r.dpiLevel[i]) << "), "
+            << (r.dpiStageEnabled[i] ? "on" : "off") << ", colour " << int(r.dpiStageColor[3 * i]) << " "
+            << int(r.dpiStageColor[3 * i + 1]) << " " << int(r.dpiStageColor[3 * i + 2]) << "\n";
     }
     const UiTexts& english = uiTexts(Language::English);
     const std::array<std::string_view, 3> modes{english.standard, english.respiration, english.neon};
     out << "Lighting: mode " << int(r.ledMode);
     if (r.ledMode >= 1 && r.ledMode <= 3) out << " (" << modes[r.ledMode - 1] << ")";
-    out << ", parameters " << int(r.ledParam[0]) << " " << int(r.ledParam[1])
-        << " " << int(r.ledParam[2]) << ", effects " << int(r.ledEffect[0]) << " " << int(r.ledEffect[1]) << " "
-        << int(r.ledEffect[2]) << "\n";
-    out << "Pointer: precision " << int(r.pointerPrecision) << ", page scroll " << int(r.wheelPageScroll)
-        << ", speed " << int(r.pointerSpeed) << ", scroll lines " << int(r.wheelScrollLines) << ", double-click "
+    out << ", parameters " << int(r.ledParam[0]) << " " << int(r.ledParam[1]) << " " << int(r.ledParam[2])
+        << ", effects " << int(r.ledEffect[0]) << " " << int(r.ledEffect[1]) << " " << int(r.ledEffect[2]) << "\n";
+    out << "Pointer: precision " << int(r.pointerPrecision) << ", page scroll " << int(r.wheelPageScroll) << ", speed "
+        << int(r.pointerSpeed) << ", scroll lines " << int(r.wheelScrollLines) << ", double-click "
         << int(r.doubleClickSpeed) << "\n";
     out << "Shown key configuration: " << int(r.shownKeyConfig) << (r.shownKeyConfig == 0 ? " (Mode A)" : " (Mode B)")
         << "\n";
@@ -206,16 +206,15 @@ int runShow(const ShowOptions& options, CliStreams& streams) {
     return kExitOk;
 }
 
-} // namespace
+}  // namespace
 
 void registerShowCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner) {
     auto options = std::make_shared<ShowOptions>();
     auto* command = app.add_subcommand("show", "Print the stored settings: config.bin and the labels of str.ini");
     addCommonOptions(*command, options->common);
     command->add_flag("--json", options->json, "Print one JSON object with the record's fields");
-    command->callback([options, &streams, &runner] {
-        runner = [options, &streams] { return runShow(*options, streams); };
-    });
+    command->callback(
+        [options, &streams, &runner] { runner = [options, &streams] { return runShow(*options, streams); }; });
 }
 
-} // namespace qx17::cli
+}  // namespace qx17::cli

@@ -5,24 +5,24 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Commands.h"
-#include "device/DpiTable.h"
 #include "common/Sleeper.h"
 #include "device/DeviceBackends.h"
+#include "device/DpiTable.h"
 #include "device/MouseLink.h"
 #include "device/Notice.h"
-#include "device/simulated/SimulatedDevice.h"
 #include "device/WakeupFd.h"
+#include "device/simulated/SimulatedDevice.h"
 #include "settings/IniFile.h"
 #include "settings/LabelStore.h"
 
 #include <CLI/CLI.hpp>
 
+#include <sys/signalfd.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <functional>
 #include <ostream>
-#include <sys/signalfd.h>
-#include <unistd.h>
 
 namespace qx17::cli {
 
@@ -147,8 +147,8 @@ private:
 bool playScript(SimulatedDevice& device, Watcher& watcher, PrintingListener& listener, HotplugMonitor& monitor) {
     constexpr int kStepLimitMs = 5000;
     const DeviceNotice switches[] = {
-        {kNoticeReportRate, 2}, {kNoticeDpiStage, 3}, {kNoticeKeyMatrix, 2}, {kNoticeMacroKey, 5},
-        {kNoticeKeyMatrix, 3},  // the mouse sends it, nothing is shown
+        {kNoticeReportRate, 2}, {kNoticeDpiStage, 3},  {kNoticeKeyMatrix, 2},
+        {kNoticeMacroKey, 5},   {kNoticeKeyMatrix, 3},  // the mouse sends it, nothing is shown
     };
     const auto press = [&](const DeviceNotice& notice) {
         const int before = listener.delivered;
@@ -173,7 +173,8 @@ int runWatch(const WatchOptions& options, CliStreams& streams) {
     Language language = Language::English;
     if (auto paths = context.openSettingsFolder()) {
         (void)context.loadRecord(*paths, state);
-        if (auto ini = IniFile::load(paths->labelFile(), labelFileCodePage())) language = languageFromCode(ini->read("Skins", "Lan"));
+        if (auto ini = IniFile::load(paths->labelFile(), labelFileCodePage()))
+            language = languageFromCode(ini->read("Skins", "Lan"));
     }
 
     auto backends = makeDeviceBackends({options.simulate, options.sensor, &context.log()});
@@ -199,7 +200,7 @@ int runWatch(const WatchOptions& options, CliStreams& streams) {
     return kExitOk;
 }
 
-} // namespace
+}  // namespace
 
 void registerWatchCommand(CLI::App& app, CliStreams& streams, CommandRunner& runner) {
     auto options = std::make_shared<WatchOptions>();
@@ -210,9 +211,8 @@ void registerWatchCommand(CLI::App& app, CliStreams& streams, CommandRunner& run
                       "Play a short script on the simulated mouse (switches, unplug, replug) and end");
     command->add_option("--sensor", options->sensor, "Sensor type of the simulated mouse, 0..3 (default 0)")
         ->check(CLI::Range(0, kHighestSensorType));
-    command->callback([options, &streams, &runner] {
-        runner = [options, &streams] { return runWatch(*options, streams); };
-    });
+    command->callback(
+        [options, &streams, &runner] { runner = [options, &streams] { return runWatch(*options, streams); }; });
 }
 
-} // namespace qx17::cli
+}  // namespace qx17::cli

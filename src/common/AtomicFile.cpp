@@ -2,13 +2,13 @@
 
 #include "common/FileCommit.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
 
 namespace qx17 {
 
@@ -16,7 +16,7 @@ namespace {
 std::string describe(const std::filesystem::path& path, const char* what, int err) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(err);
 }
-} // namespace
+}  // namespace
 
 Result<Bytes> readWholeFile(const std::filesystem::path& path, std::size_t maxSize) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer. It changes
@@ -59,8 +59,7 @@ Result<Bytes> readWholeFile(const std::filesystem::path& path, std::size_t maxSi
         if (bytes.size() + static_cast<std::size_t>(n) > maxSize) {
             ::close(fd);
             return Error{ErrorCode::BadFormat,
-                         path.string() + " is too large (more than " + std::to_string(maxSize) + " bytes)",
-                         0};
+                         path.string() + " is too large (more than " + std::to_string(maxSize) + " bytes)", 0};
         }
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
@@ -104,7 +103,6 @@ Result<std::filesystem::path> followLinks(const std::filesystem::path& path) {
     return Error{ErrorCode::Io, describe(path, "cannot follow the link", ELOOP), ELOOP};
 }
 
-
 namespace {
 
 // Removes the entries of `folder` that `ours` accepts by name and that are
@@ -120,15 +118,13 @@ std::size_t removeStale(const std::filesystem::path& folder, Ours ours) {
     for (const auto& entry : it) {
         const std::string name = entry.path().filename().string();
         if (!ours(name)) continue;
-        const int fd =
-            ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) continue;
         struct stat open {};
         struct stat named {};
         const bool stale = ::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == ::geteuid() &&
-                           ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                           ::lstat(entry.path().c_str(), &named) == 0 && named.st_dev == open.st_dev &&
-                           named.st_ino == open.st_ino;
+                           ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(entry.path().c_str(), &named) == 0 &&
+                           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
         if (stale && ::unlink(entry.path().c_str()) == 0) ++removed;
         ::close(fd);
     }
@@ -162,4 +158,4 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, const void* 
     return replaceFiles({FileReplacement{path, std::move(bytes)}});
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -46,4 +46,4 @@ inline Result<void> writeFileAtomically(const std::filesystem::path& path, const
     return writeFileAtomically(path, text.data(), text.size());
 }
 
-} // namespace qx17
+}  // namespace qx17

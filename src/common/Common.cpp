@@ -77,7 +77,7 @@ bool before(const timespec& a, const timespec& b) {
 // download that alone would add milliseconds.
 constexpr long long kAwakeNs = 100000;
 
-} // namespace
+}  // namespace
 
 void RealSleeper::sleepMs(int milliseconds) {
     if (milliseconds <= 0) return;
@@ -101,4 +101,4 @@ void RealSleeper::sleepMs(int milliseconds) {
     } while (before(now, deadline));
 }
 
-} // namespace qx17
+}  // namespace qx17

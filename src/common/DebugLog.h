@@ -38,4 +38,4 @@ public:
 // The log every part uses unless it was handed another one.
 DebugLog& nullDebugLog();
 
-} // namespace qx17
+}  // namespace qx17

@@ -2,15 +2,15 @@
 
 #include "common/AtomicFile.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <fcntl.h>
-#include <random>
-#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <set>
 
 namespace qx17 {
 
@@ -44,8 +44,8 @@ std::string hex64(std::uint64_t value) {
 
 // One target and what the commit holds for it.
 struct Pending {
-    fs::path named;     // as the caller named it (for messages)
-    fs::path target;    // after following links
+    fs::path named;   // as the caller named it (for messages)
+    fs::path target;  // after following links
     bool existed = false;
     struct stat old {};
     int tempFd = -1;
@@ -271,4 +271,4 @@ Result<void> replaceFiles(const std::vector<FileReplacement>& replacements, File
     return {};
 }
 
-} // namespace qx17
+}  // namespace qx17

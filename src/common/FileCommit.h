@@ -16,11 +16,11 @@
 
 #include "common/Result.h"
 
+#include <sys/types.h>
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace qx17 {
@@ -64,4 +64,4 @@ std::size_t removeStaleTemporaryFilesOf(const std::filesystem::path& file);
 // digits of mkstemp follow it.
 std::string temporaryNameStem(std::string_view fileName);
 
-} // namespace qx17
+}  // namespace qx17

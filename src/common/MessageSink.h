@@ -33,4 +33,4 @@ public:
     void show(const Message& message) override;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -10,14 +10,14 @@
 namespace qx17 {
 
 enum class ErrorCode {
-    NotFound,        // a file or device that should be there is not
-    Io,              // reading or writing failed
-    BadFormat,       // the data is there but cannot be used as it stands
-    OutOfRange,      // a value lies outside what the format allows
-    NoDevice,        // no supported mouse answered
-    PermissionDenied,// the mouse is present but may not be opened
-    Unsupported,     // the device reports something we cannot handle safely
-    Usage,           // the caller asked for something invalid
+    NotFound,          // a file or device that should be there is not
+    Io,                // reading or writing failed
+    BadFormat,         // the data is there but cannot be used as it stands
+    OutOfRange,        // a value lies outside what the format allows
+    NoDevice,          // no supported mouse answered
+    PermissionDenied,  // the mouse is present but may not be opened
+    Unsupported,       // the device reports something we cannot handle safely
+    Usage,             // the caller asked for something invalid
 };
 
 struct Error {
@@ -35,14 +35,23 @@ public:
     bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }
 
-    T& value() { assert(ok()); return std::get<0>(m_state); }
-    const T& value() const { assert(ok()); return std::get<0>(m_state); }
+    T& value() {
+        assert(ok());
+        return std::get<0>(m_state);
+    }
+    const T& value() const {
+        assert(ok());
+        return std::get<0>(m_state);
+    }
     T& operator*() { return value(); }
     const T& operator*() const { return value(); }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
-    const Error& error() const { assert(!ok()); return std::get<1>(m_state); }
+    const Error& error() const {
+        assert(!ok());
+        return std::get<1>(m_state);
+    }
 
 private:
     std::variant<T, Error> m_state;
@@ -56,15 +65,16 @@ public:
 
     bool ok() const { return !m_failed; }
     explicit operator bool() const { return ok(); }
-    const Error& error() const { assert(m_failed); return m_error; }
+    const Error& error() const {
+        assert(m_failed);
+        return m_error;
+    }
 
 private:
     Error m_error{ErrorCode::Io, {}};
     bool m_failed = false;
 };
 
-inline Error makeError(ErrorCode code, std::string message) {
-    return Error{code, std::move(message)};
-}
+inline Error makeError(ErrorCode code, std::string message) { return Error{code, std::move(message)}; }
 
-} // namespace qx17
+}  // namespace qx17

@@ -15,4 +15,4 @@ public:
     void sleepMs(int milliseconds) override;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -6,34 +6,20 @@ namespace qx17 {
 
 std::string_view commandName(std::uint8_t code) {
     switch (static_cast<CommandCode>(code)) {
-        case CommandCode::Probe:
-            return "Probe";
-        case CommandCode::SetReportRate:
-            return "SetReportRate";
-        case CommandCode::SetSensor:
-            return "SetSensor";
-        case CommandCode::SetLightParams:
-            return "SetLightParams";
-        case CommandCode::SetLightEffect:
-            return "SetLightEffect";
-        case CommandCode::WriteDpiBlock:
-            return "WriteDpiBlock";
-        case CommandCode::WriteDpiStages:
-            return "WriteDpiStages";
-        case CommandCode::WriteKeyMatrix:
-            return "WriteKeyMatrix";
-        case CommandCode::WriteMacro:
-            return "WriteMacro";
-        case CommandCode::GetSensor:
-            return "GetSensor";
-        case CommandCode::GetLightParams:
-            return "GetLightParams";
-        case CommandCode::GetLightEffect:
-            return "GetLightEffect";
-        case CommandCode::ReadDpiBlock:
-            return "ReadDpiBlock";
-        case CommandCode::ReadMacro:
-            return "ReadMacro";
+        case CommandCode::Probe: return "Probe";
+        case CommandCode::SetReportRate: return "SetReportRate";
+        case CommandCode::SetSensor: return "SetSensor";
+        case CommandCode::SetLightParams: return "SetLightParams";
+        case CommandCode::SetLightEffect: return "SetLightEffect";
+        case CommandCode::WriteDpiBlock: return "WriteDpiBlock";
+        case CommandCode::WriteDpiStages: return "WriteDpiStages";
+        case CommandCode::WriteKeyMatrix: return "WriteKeyMatrix";
+        case CommandCode::WriteMacro: return "WriteMacro";
+        case CommandCode::GetSensor: return "GetSensor";
+        case CommandCode::GetLightParams: return "GetLightParams";
+        case CommandCode::GetLightEffect: return "GetLightEffect";
+        case CommandCode::ReadDpiBlock: return "ReadDpiBlock";
+        case CommandCode::ReadMacro: return "ReadMacro";
     }
     return {};
 }
@@ -57,12 +43,8 @@ CommandFrame::CommandFrame(CommandCode code, std::initializer_list<std::uint8_t>
 
 namespace commands {
 
-CommandFrame probe() {
-    return {CommandCode::Probe, {kProbeEcho[0], kProbeEcho[1], kProbeEcho[2], kProbeEcho[3]}};
-}
-CommandFrame setReportRate(std::uint8_t reportRateCode) {
-    return {CommandCode::SetReportRate, {reportRateCode}};
-}
+CommandFrame probe() { return {CommandCode::Probe, {kProbeEcho[0], kProbeEcho[1], kProbeEcho[2], kProbeEcho[3]}}; }
+CommandFrame setReportRate(std::uint8_t reportRateCode) { return {CommandCode::SetReportRate, {reportRateCode}}; }
 CommandFrame setSensor(const std::array<std::uint8_t, 4>& s) {
     return {CommandCode::SetSensor, {s[0], s[1], s[2], s[3]}};
 }
@@ -72,33 +54,15 @@ CommandFrame setLightParams(std::uint8_t block, const std::array<std::uint8_t, 3
 CommandFrame setLightEffect(const std::array<std::uint8_t, 3>& e) {
     return {CommandCode::SetLightEffect, {e[0], e[1], e[2]}};
 }
-CommandFrame writeDpiBlock(std::uint8_t block) {
-    return {CommandCode::WriteDpiBlock, {block, kDpiBlockLength}};
-}
-CommandFrame writeDpiStages() {
-    return {CommandCode::WriteDpiStages, {kDpiStageCount, kDpiStagesLength}};
-}
-CommandFrame writeKeyMatrix(std::uint8_t matrix) {
-    return {CommandCode::WriteKeyMatrix, {matrix, kKeyMatrixLength}};
-}
-CommandFrame writeMacro(std::uint8_t macro) {
-    return {CommandCode::WriteMacro, {macro, kMacroLength}};
-}
-CommandFrame getSensor() {
-    return {CommandCode::GetSensor, {}};
-}
-CommandFrame getLightParams(std::uint8_t block) {
-    return {CommandCode::GetLightParams, {block}};
-}
-CommandFrame getLightEffect() {
-    return {CommandCode::GetLightEffect, {}};
-}
-CommandFrame readDpiBlock(std::uint8_t block) {
-    return {CommandCode::ReadDpiBlock, {block}};
-}
-CommandFrame readMacro(std::uint8_t macro) {
-    return {CommandCode::ReadMacro, {macro}};
-}
+CommandFrame writeDpiBlock(std::uint8_t block) { return {CommandCode::WriteDpiBlock, {block, kDpiBlockLength}}; }
+CommandFrame writeDpiStages() { return {CommandCode::WriteDpiStages, {kDpiStageCount, kDpiStagesLength}}; }
+CommandFrame writeKeyMatrix(std::uint8_t matrix) { return {CommandCode::WriteKeyMatrix, {matrix, kKeyMatrixLength}}; }
+CommandFrame writeMacro(std::uint8_t macro) { return {CommandCode::WriteMacro, {macro, kMacroLength}}; }
+CommandFrame getSensor() { return {CommandCode::GetSensor, {}}; }
+CommandFrame getLightParams(std::uint8_t block) { return {CommandCode::GetLightParams, {block}}; }
+CommandFrame getLightEffect() { return {CommandCode::GetLightEffect, {}}; }
+CommandFrame readDpiBlock(std::uint8_t block) { return {CommandCode::ReadDpiBlock, {block}}; }
+CommandFrame readMacro(std::uint8_t macro) { return {CommandCode::ReadMacro, {macro}}; }
 
 }  // namespace commands
 

@@ -38,9 +38,7 @@ std::string_view commandName(std::uint8_t code);
 
 // Bulk commands carry the data length in byte 2; the data travels in 32-byte
 // chunks, the last one padded with zeros.
-constexpr std::size_t chunkCount(std::size_t length) {
-    return (length + kChunkSize - 1) / kChunkSize;
-}
+constexpr std::size_t chunkCount(std::size_t length) { return (length + kChunkSize - 1) / kChunkSize; }
 
 // Byte 7 of a frame whose bytes 0..6 are given.
 std::uint8_t frameChecksum(const std::uint8_t* bytes);

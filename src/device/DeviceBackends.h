@@ -45,4 +45,4 @@ struct BackendOptions {
 
 Result<DeviceBackends> makeDeviceBackends(const BackendOptions& options);
 
-} // namespace qx17
+}  // namespace qx17

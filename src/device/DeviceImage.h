@@ -27,8 +27,7 @@ struct DeviceImage {
     std::array<std::uint8_t, kMacros * kMacroSize> macros{};    // macro 1 first
 
     std::span<std::uint8_t, kDpiBlockSize> dpiBlock(std::size_t block) {
-        return std::span<std::uint8_t, kDpiBlockSize>(dpiBlocks.data() + block * kDpiBlockSize,
-                                                      kDpiBlockSize);
+        return std::span<std::uint8_t, kDpiBlockSize>(dpiBlocks.data() + block * kDpiBlockSize, kDpiBlockSize);
     }
     std::span<std::uint8_t, kMacroSize> macro(std::size_t slot) {
         return std::span<std::uint8_t, kMacroSize>(macros.data() + slot * kMacroSize, kMacroSize);

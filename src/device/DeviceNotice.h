@@ -5,10 +5,10 @@
 namespace qx17 {
 
 enum NoticeCode : int {
-    kNoticeReportRate = 5,     // value: report-rate code 1, 2, 4, 8
-    kNoticeDpiStage = 7,       // value: stage 1..4
-    kNoticeKeyMatrix = 8,      // value: matrix 1, 2
-    kNoticeMacroKey = 9,       // value: macro number
+    kNoticeReportRate = 5,  // value: report-rate code 1, 2, 4, 8
+    kNoticeDpiStage = 7,    // value: stage 1..4
+    kNoticeKeyMatrix = 8,   // value: matrix 1, 2
+    kNoticeMacroKey = 9,    // value: macro number
     kNoticeMouseDetected = 14,
     kNoticeMouseNotDetected = 15,
 };
@@ -20,4 +20,4 @@ struct DeviceNotice {
     bool operator==(const DeviceNotice&) const = default;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -12,7 +12,7 @@ namespace qx17 {
 namespace {
 // Only used for channels that offer no descriptor to sleep on.
 constexpr int kFallbackReadTimeoutMs = 200;
-}
+}  // namespace
 
 EventReader::EventReader(HidChannel& channel, Deliver deliver, DebugLog& log)
     : m_channel(channel), m_deliver(std::move(deliver)), m_log(log) {}
@@ -41,7 +41,8 @@ void EventReader::stop() {
 
 bool EventReader::handle(const std::vector<std::uint8_t>& buffer, int got) {
     // A backend must not claim more than the buffer holds; never trust it.
-    const auto report = std::span<const std::uint8_t>(buffer).first(std::min(buffer.size(), static_cast<std::size_t>(got)));
+    const auto report =
+        std::span<const std::uint8_t>(buffer).first(std::min(buffer.size(), static_cast<std::size_t>(got)));
     ++m_reportsRead;
     const auto notice = parseEventReport(report);
     if (!notice) return true;  // another report ID or code: nothing to show
@@ -96,4 +97,4 @@ void EventReader::runWithoutDescriptor() {
     }
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -53,4 +53,4 @@ private:
     std::thread m_thread;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -7,14 +7,12 @@ std::optional<DeviceNotice> parseEventReport(std::span<const std::uint8_t> repor
     if (report.size() < 4 || report[0] != kEventReportId) return std::nullopt;
     const int code = report[1];
     switch (code) {
-    case kNoticeReportRate:
-    case kNoticeDpiStage:
-    case kNoticeKeyMatrix:
-    case kNoticeMacroKey:
-        return DeviceNotice{code, report[3]};
-    default:
-        return std::nullopt;
+        case kNoticeReportRate:
+        case kNoticeDpiStage:
+        case kNoticeKeyMatrix:
+        case kNoticeMacroKey: return DeviceNotice{code, report[3]};
+        default: return std::nullopt;
     }
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -16,4 +16,4 @@ constexpr std::uint8_t kEventReportId = 6;
 // report ID, an unknown code or a report too short to hold a value.
 std::optional<DeviceNotice> parseEventReport(std::span<const std::uint8_t> report);
 
-} // namespace qx17
+}  // namespace qx17

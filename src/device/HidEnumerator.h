@@ -52,4 +52,4 @@ public:
     virtual Result<std::unique_ptr<HidChannel>> open(const HidCollectionInfo& collection) = 0;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -10,4 +10,4 @@ bool waitForHotplug(const HotplugMonitor& monitor, int timeoutMs) {
     return waitReadable(&descriptor, 1, timeoutMs) == 0;
 }
 
-} // namespace qx17
+}  // namespace qx17

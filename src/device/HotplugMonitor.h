@@ -34,4 +34,4 @@ public:
 // (negative: no limit). True when it became readable.
 bool waitForHotplug(const HotplugMonitor& monitor, int timeoutMs);
 
-} // namespace qx17
+}  // namespace qx17

@@ -22,10 +22,11 @@ DiscoveryResult discoverMouse(HidEnumerator& enumerator, DebugLog& log) {
         log.tracef("PID:%04x\n,VID:%04x\n,VersionNumber:%04x\n", collection.productId, collection.vendorId,
                    collection.releaseNumber);
         if (collection.vendorId != kMouseVendorId || collection.productId != kMouseProductId) continue;
-        log.tracef("Usage:0x%04x\n, UsagePage:0x%04x\n,FeatureReportByteLength:0x%04x\n,"
-                   "InputReportByteLength:0x%x\n,OutputReportByteLength:0x%x\n",
-                   collection.usage, collection.usagePage, collection.lengths.feature, collection.lengths.input,
-                   collection.lengths.output);
+        log.tracef(
+            "Usage:0x%04x\n, UsagePage:0x%04x\n,FeatureReportByteLength:0x%04x\n,"
+            "InputReportByteLength:0x%x\n,OutputReportByteLength:0x%x\n",
+            collection.usage, collection.usagePage, collection.lengths.feature, collection.lengths.input,
+            collection.lengths.output);
         const bool config = isConfigCollection(collection);
         if (!config && !isEventCollection(collection)) continue;
 
@@ -52,4 +53,4 @@ DiscoveryResult discoverMouse(HidEnumerator& enumerator, DebugLog& log) {
     return result;
 }
 
-} // namespace qx17
+}  // namespace qx17

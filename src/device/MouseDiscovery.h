@@ -38,4 +38,4 @@ struct DiscoveryResult {
 // nothing found, even if another would have worked.
 DiscoveryResult discoverMouse(HidEnumerator& enumerator, DebugLog& log = nullDebugLog());
 
-} // namespace qx17
+}  // namespace qx17

@@ -209,4 +209,4 @@ void MouseLink::closeChannels() {
     m_configChannel.reset();
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -72,8 +72,7 @@ struct LinkStatus {
 
 class MouseLink {
 public:
-    MouseLink(HidEnumerator& enumerator, Sleeper& sleeper, MouseLinkListener& listener,
-              DebugLog& log = nullDebugLog());
+    MouseLink(HidEnumerator& enumerator, Sleeper& sleeper, MouseLinkListener& listener, DebugLog& log = nullDebugLog());
     ~MouseLink();
     MouseLink(const MouseLink&) = delete;
     MouseLink& operator=(const MouseLink&) = delete;
@@ -156,4 +155,4 @@ private:
     std::atomic<int> m_sensorType{0};
 };
 
-} // namespace qx17
+}  // namespace qx17

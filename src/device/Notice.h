@@ -22,7 +22,7 @@ struct Balloon {
 // The balloon of one notice, or nothing for a code or value that has none.
 // A DPI-stage notice ends with the DPI label of that stage's level in
 // `record`, on the scale of `sensorType`.
-std::optional<Balloon> noticeBalloon(const DeviceNotice& notice, const UiTexts& texts,
-                                     const SettingsRecord& record, int sensorType);
+std::optional<Balloon> noticeBalloon(const DeviceNotice& notice, const UiTexts& texts, const SettingsRecord& record,
+                                     int sensorType);
 
-} // namespace qx17
+}  // namespace qx17

@@ -41,4 +41,4 @@ void NoticeHandoff::reopen() {
     m_cancelled = false;
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -41,4 +41,4 @@ private:
     bool m_cancelled = false;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -12,8 +12,7 @@ namespace qx17 {
 namespace {
 
 bool echoesProbe(const CommandFrame& reply) {
-    return std::equal(std::begin(commands::kProbeEcho), std::end(commands::kProbeEcho),
-                      reply.bytes.begin() + 1);
+    return std::equal(std::begin(commands::kProbeEcho), std::end(commands::kProbeEcho), reply.bytes.begin() + 1);
 }
 
 }  // namespace
@@ -44,18 +43,15 @@ Result<void> Protocol::open(HidChannel& channel) {
     close();
     const ReportLengths lengths = channel.lengths();
     // A frame needs the report ID plus 8 bytes, a chunk the report ID plus 32.
-    auto check = [](const char* kind, std::size_t length, std::size_t needed,
-                    std::size_t buffer) -> Result<void> {
+    auto check = [](const char* kind, std::size_t length, std::size_t needed, std::size_t buffer) -> Result<void> {
         if (length > buffer)
-            return makeError(ErrorCode::Unsupported, "The mouse reports a " + std::string(kind) +
-                                                         " report length of " + std::to_string(length) +
-                                                         " bytes; at most " + std::to_string(buffer) +
-                                                         " are supported.");
+            return makeError(ErrorCode::Unsupported, "The mouse reports a " + std::string(kind) + " report length of " +
+                                                         std::to_string(length) + " bytes; at most " +
+                                                         std::to_string(buffer) + " are supported.");
         if (length < needed)
-            return makeError(ErrorCode::Unsupported, "The mouse reports a " + std::string(kind) +
-                                                         " report length of " + std::to_string(length) +
-                                                         " bytes; at least " + std::to_string(needed) +
-                                                         " are needed.");
+            return makeError(ErrorCode::Unsupported, "The mouse reports a " + std::string(kind) + " report length of " +
+                                                         std::to_string(length) + " bytes; at least " +
+                                                         std::to_string(needed) + " are needed.");
         return {};
     };
     if (auto r = check("feature", lengths.feature, 1 + kFrameSize, kFeatureBufferSize); !r) return r;
@@ -136,9 +132,7 @@ bool Protocol::exchangeFrame(CommandFrame& frame, bool fetchReply, int pauseBefo
     return ok;
 }
 
-bool Protocol::sendCommand(CommandFrame& frame) {
-    return exchangeFrame(frame, frame.isRead(), 0);
-}
+bool Protocol::sendCommand(CommandFrame& frame) { return exchangeFrame(frame, frame.isRead(), 0); }
 
 bool Protocol::transferWrite(const CommandFrame& header, std::span<const std::uint8_t> data) {
     const ExchangeHold hold(*this);
@@ -152,8 +146,7 @@ bool Protocol::transferWrite(const CommandFrame& header, std::span<const std::ui
             const std::size_t n = std::min(kChunkSize, data.size() - offset);
             std::memcpy(report.data() + 1, data.data() + offset, n);
         }
-        if (m_observer)
-            m_observer->chunkSent(std::span<const std::uint8_t, kChunkSize>(report.data() + 1, kChunkSize));
+        if (m_observer) m_observer->chunkSent(std::span<const std::uint8_t, kChunkSize>(report.data() + 1, kChunkSize));
         if (!m_channel || !m_channel->writeOutput(std::span(report.data(), m_lengths.output))) ok = false;
         pause(kOutputReportPauseMs);
     }
@@ -168,8 +161,7 @@ void Protocol::readChunk(std::span<std::uint8_t, kChunkSize> chunk) {
             m_log.tracef("Input report: %d of %d bytes arrived\n", got < 0 ? 0 : got, int{m_lengths.input});
             // Whatever did not arrive reads as zero.
             const std::size_t kept = got < 0 ? 0 : static_cast<std::size_t>(got);
-            std::fill(report.begin() + static_cast<std::ptrdiff_t>(std::min(kept, report.size())),
-                      report.end(), 0);
+            std::fill(report.begin() + static_cast<std::ptrdiff_t>(std::min(kept, report.size())), report.end(), 0);
         }
     }
     std::copy(report.begin() + 1, report.begin() + 1 + kChunkSize, chunk.begin());

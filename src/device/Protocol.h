@@ -57,8 +57,8 @@ public:
     static constexpr int kProbePauseMs = 5;
     static constexpr int kOutputReportPauseMs = 3;
 
-    explicit Protocol(Sleeper& sleeper, DebugLog& log = nullDebugLog(),
-                      ScrambleKey key = defaultScrambleKey(), ScrambleTable table = kScrambleTable);
+    explicit Protocol(Sleeper& sleeper, DebugLog& log = nullDebugLog(), ScrambleKey key = defaultScrambleKey(),
+                      ScrambleTable table = kScrambleTable);
 
     // Starts using `channel` (which must outlive this use). Fails, leaving no
     // channel in use, when its report lengths do not fit the local buffers.

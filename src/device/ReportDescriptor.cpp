@@ -61,12 +61,12 @@ std::uint16_t lengthOf(const std::map<std::uint8_t, std::uint64_t>& reports) {
     return static_cast<std::uint16_t>(longest);
 }
 
-} // namespace
+}  // namespace
 
 Result<ReportDescriptorInfo> parseReportDescriptor(std::span<const std::uint8_t> descriptor) {
     if (descriptor.size() > kMaxReportDescriptorSize)
-        return makeError(ErrorCode::BadFormat, "Report descriptor longer than " +
-                                                   std::to_string(kMaxReportDescriptorSize) + " bytes.");
+        return makeError(ErrorCode::BadFormat,
+                         "Report descriptor longer than " + std::to_string(kMaxReportDescriptorSize) + " bytes.");
 
     ReportDescriptorInfo info;
     GlobalState global;
@@ -98,59 +98,57 @@ Result<ReportDescriptorInfo> parseReportDescriptor(std::span<const std::uint8_t>
 
         if (type == kTypeMain) {
             switch (tag) {
-            case kMainCollection:
-                if (depth == kMaxCollectionDepth) return badFormat(itemStart, "collections nested too deep");
-                if (depth == 0) {
-                    CollectionBits top;
-                    const std::uint32_t usage = usages.empty() ? 0 : usages.front();
-                    // A four-byte usage names its own page in the upper half.
-                    top.usagePage = usage > 0xFFFF ? static_cast<std::uint16_t>(usage >> 16) : global.usagePage;
-                    top.usage = static_cast<std::uint16_t>(usage & 0xFFFF);
-                    collections.push_back(std::move(top));
+                case kMainCollection:
+                    if (depth == kMaxCollectionDepth) return badFormat(itemStart, "collections nested too deep");
+                    if (depth == 0) {
+                        CollectionBits top;
+                        const std::uint32_t usage = usages.empty() ? 0 : usages.front();
+                        // A four-byte usage names its own page in the upper half.
+                        top.usagePage = usage > 0xFFFF ? static_cast<std::uint16_t>(usage >> 16) : global.usagePage;
+                        top.usage = static_cast<std::uint16_t>(usage & 0xFFFF);
+                        collections.push_back(std::move(top));
+                    }
+                    ++depth;
+                    break;
+                case kMainEndCollection:
+                    if (depth == 0) return badFormat(itemStart, "End Collection without Collection");
+                    --depth;
+                    break;
+                case kMainInput:
+                case kMainOutput:
+                case kMainFeature: {
+                    // Data items outside every collection belong to no collection
+                    // that could be opened; they are left out.
+                    if (depth == 0) break;
+                    const int kind = tag == kMainInput ? kInput : tag == kMainOutput ? kOutput : kFeature;
+                    std::uint64_t& bits = collections.back().bits[kind][global.reportId];
+                    bits += std::uint64_t{global.reportSize} * global.reportCount;
+                    if (bits > kMaxReportBits) return badFormat(itemStart, "report longer than 65,534 bytes");
+                    break;
                 }
-                ++depth;
-                break;
-            case kMainEndCollection:
-                if (depth == 0) return badFormat(itemStart, "End Collection without Collection");
-                --depth;
-                break;
-            case kMainInput:
-            case kMainOutput:
-            case kMainFeature: {
-                // Data items outside every collection belong to no collection
-                // that could be opened; they are left out.
-                if (depth == 0) break;
-                const int kind = tag == kMainInput ? kInput : tag == kMainOutput ? kOutput : kFeature;
-                std::uint64_t& bits = collections.back().bits[kind][global.reportId];
-                bits += std::uint64_t{global.reportSize} * global.reportCount;
-                if (bits > kMaxReportBits) return badFormat(itemStart, "report longer than 65,534 bytes");
-                break;
-            }
-            default:
-                break;
+                default: break;
             }
             usages.clear();
         } else if (type == kTypeGlobal) {
             switch (tag) {
-            case kGlobalUsagePage: global.usagePage = static_cast<std::uint16_t>(data); break;
-            case kGlobalReportSize: global.reportSize = data; break;
-            case kGlobalReportCount: global.reportCount = data; break;
-            case kGlobalReportId:
-                if (data == 0 || data > 0xFF) return badFormat(itemStart, "report ID outside 1..255");
-                global.reportId = static_cast<std::uint8_t>(data);
-                info.numberedReports = true;
-                break;
-            case kGlobalPush:
-                if (stack.size() == kMaxGlobalStack) return badFormat(itemStart, "Push nested too deep");
-                stack.push_back(global);
-                break;
-            case kGlobalPop:
-                if (stack.empty()) return badFormat(itemStart, "Pop without Push");
-                global = stack.back();
-                stack.pop_back();
-                break;
-            default:
-                break;
+                case kGlobalUsagePage: global.usagePage = static_cast<std::uint16_t>(data); break;
+                case kGlobalReportSize: global.reportSize = data; break;
+                case kGlobalReportCount: global.reportCount = data; break;
+                case kGlobalReportId:
+                    if (data == 0 || data > 0xFF) return badFormat(itemStart, "report ID outside 1..255");
+                    global.reportId = static_cast<std::uint8_t>(data);
+                    info.numberedReports = true;
+                    break;
+                case kGlobalPush:
+                    if (stack.size() == kMaxGlobalStack) return badFormat(itemStart, "Push nested too deep");
+                    stack.push_back(global);
+                    break;
+                case kGlobalPop:
+                    if (stack.empty()) return badFormat(itemStart, "Pop without Push");
+                    global = stack.back();
+                    stack.pop_back();
+                    break;
+                default: break;
             }
         } else if (type == kTypeLocal) {
             // Only the first usage names a collection; a few are enough.
@@ -190,4 +188,4 @@ void appendNodeCollections(const HidCollectionInfo& node, const ReportDescriptor
     }
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -46,4 +46,4 @@ Result<ReportDescriptorInfo> parseReportDescriptor(std::span<const std::uint8_t>
 void appendNodeCollections(const HidCollectionInfo& node, const ReportDescriptorInfo& parsed,
                            std::vector<HidCollectionInfo>& out);
 
-} // namespace qx17
+}  // namespace qx17

@@ -29,16 +29,13 @@ void store(std::span<std::uint8_t, 8> b, std::uint64_t v) {
     }
 }
 
-std::uint8_t swapNibbles(std::uint8_t v) {
-    return static_cast<std::uint8_t>((v << 4) | (v >> 4));
-}
+std::uint8_t swapNibbles(std::uint8_t v) { return static_cast<std::uint8_t>((v << 4) | (v >> 4)); }
 
 }  // namespace
 
 ScrambleKey makeScrambleKey(std::string_view characters) {
     ScrambleKey key{};
-    for (std::size_t i = 0; i < 6 && i < characters.size(); ++i)
-        key[i + 1] = static_cast<std::uint8_t>(characters[i]);
+    for (std::size_t i = 0; i < 6 && i < characters.size(); ++i) key[i + 1] = static_cast<std::uint8_t>(characters[i]);
     return key;
 }
 
@@ -47,13 +44,11 @@ void scramble(std::span<std::uint8_t, 8> frame, const ScrambleKey& key, const Sc
     xorKey(frame, key);
     const std::uint64_t v = load(frame);
     store(frame, (v << 3) | (v >> 61));
-    for (std::size_t i = 0; i < 8; ++i)
-        frame[i] = static_cast<std::uint8_t>(frame[i] + swapNibbles(table[i]));
+    for (std::size_t i = 0; i < 8; ++i) frame[i] = static_cast<std::uint8_t>(frame[i] + swapNibbles(table[i]));
 }
 
 void unscramble(std::span<std::uint8_t, 8> frame, const ScrambleKey& key, const ScrambleTable& table) {
-    for (std::size_t i = 0; i < 8; ++i)
-        frame[i] = static_cast<std::uint8_t>(frame[i] - swapNibbles(table[i]));
+    for (std::size_t i = 0; i < 8; ++i) frame[i] = static_cast<std::uint8_t>(frame[i] - swapNibbles(table[i]));
     const std::uint64_t v = load(frame);
     store(frame, (v >> 3) | (v << 61));
     xorKey(frame, key);

@@ -22,9 +22,7 @@ inline constexpr ScrambleTable kScrambleTable{0x3C, 0x91, 0x5E, 0xA7, 0x12, 0xD8
 // Builds a key from six characters: zero first and last byte, the characters
 // in between. Missing characters give zero bytes, extra ones are ignored.
 ScrambleKey makeScrambleKey(std::string_view characters);
-inline ScrambleKey defaultScrambleKey() {
-    return makeScrambleKey(kScrambleKeyCharacters);
-}
+inline ScrambleKey defaultScrambleKey() { return makeScrambleKey(kScrambleKeyCharacters); }
 
 // In place, on the eight bytes of a frame whose checksum is already set.
 void scramble(std::span<std::uint8_t, 8> frame, const ScrambleKey& key, const ScrambleTable& table);

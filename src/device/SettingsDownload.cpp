@@ -15,17 +15,16 @@ constexpr int kSeriesPauseMs = 2;  // between the commands of a series
 
 std::uint32_t codeAt(const std::array<std::uint8_t, 64>& matrix, std::size_t entry) {
     const std::uint8_t* b = matrix.data() + 4 * entry;
-    return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-           std::uint32_t{b[3]} << 24;
+    return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
 }
 
 void traceKeyMatrix(DebugLog& log, int number, const std::array<std::uint8_t, 64>& m) {
     log.tracef(
         "Write KeyMatrix[%d]:\n%08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n %08x\n "
         "%08x\n %08x\n %08x\n %08x\n %08x\n",
-        number, codeAt(m, 0), codeAt(m, 1), codeAt(m, 2), codeAt(m, 3), codeAt(m, 4), codeAt(m, 5),
-        codeAt(m, 6), codeAt(m, 7), codeAt(m, 8), codeAt(m, 9), codeAt(m, 10), codeAt(m, 11), codeAt(m, 12),
-        codeAt(m, 13), codeAt(m, 14), codeAt(m, 15));
+        number, codeAt(m, 0), codeAt(m, 1), codeAt(m, 2), codeAt(m, 3), codeAt(m, 4), codeAt(m, 5), codeAt(m, 6),
+        codeAt(m, 7), codeAt(m, 8), codeAt(m, 9), codeAt(m, 10), codeAt(m, 11), codeAt(m, 12), codeAt(m, 13),
+        codeAt(m, 14), codeAt(m, 15));
 }
 
 void readLightEffect(Protocol& protocol, DeviceImage& image, DebugLog& log) {
@@ -102,9 +101,8 @@ void fillDpiStages(const SettingsRecord& record, std::uint8_t sensorType, Device
     for (std::size_t n = kDpiStages; n < image.dpiStages.size(); ++n) image.dpiStages[n] = kDpiStageUnused;
 }
 
-Result<DownloadSummary> downloadSettings(Protocol* protocol, const SettingsRecord& record,
-                                         std::uint8_t sensorType, DeviceImage& image,
-                                         const DownloadSaves& saves, DebugLog& log) {
+Result<DownloadSummary> downloadSettings(Protocol* protocol, const SettingsRecord& record, std::uint8_t sensorType,
+                                         DeviceImage& image, const DownloadSaves& saves, DebugLog& log) {
     if (!protocol || !protocol->isOpen())
         return makeError(ErrorCode::NoDevice, "No mouse is present; the settings were not sent.");
     Protocol& p = *protocol;

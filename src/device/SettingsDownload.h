@@ -42,9 +42,9 @@ struct DownloadSummary {
 // mouse may vanish in the middle, the rest then fails quietly and the
 // settings are still saved. The whole series holds the mouse exclusively
 // (Protocol::lockExclusive), so another program's download waits for it.
-Result<DownloadSummary> downloadSettings(Protocol* protocol, const SettingsRecord& record,
-                                         std::uint8_t sensorType, DeviceImage& image,
-                                         const DownloadSaves& saves, DebugLog& log = nullDebugLog());
+Result<DownloadSummary> downloadSettings(Protocol* protocol, const SettingsRecord& record, std::uint8_t sensorType,
+                                         DeviceImage& image, const DownloadSaves& saves,
+                                         DebugLog& log = nullDebugLog());
 
 // The pieces of the download that only compute, for tests and for showing
 // what would be sent.

@@ -1,10 +1,10 @@
 #include "device/WakeupFd.h"
 
-#include <cerrno>
-#include <cstdint>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdint>
 
 namespace qx17 {
 
@@ -41,4 +41,4 @@ int waitReadable(const int* descriptors, int count, int timeoutMs) {
     }
 }
 
-} // namespace qx17
+}  // namespace qx17

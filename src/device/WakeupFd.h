@@ -27,4 +27,4 @@ private:
 // time-out, -2 when poll() itself fails.
 int waitReadable(const int* descriptors, int count, int timeoutMs);
 
-} // namespace qx17
+}  // namespace qx17

@@ -16,8 +16,7 @@ const char* const kDpiActionMessage = "must be a DPI action from 1 to 4";
 const char* const kFireSpeedMessage = "the fire speed must be a whole number from 5 to 255";
 const char* const kMacroNumberMessage = "must be a macro from 0 to 11 (the mouse holds 12 macros)";
 const char* const kRepeatModeMessage = "must be a repeat mode from 0 to 2";
-const char* const kReportRateMessage =
-    "must be a report-rate code: 1 (1000 Hz), 2 (500 Hz), 4 (250 Hz) or 8 (125 Hz)";
+const char* const kReportRateMessage = "must be a report-rate code: 1 (1000 Hz), 2 (500 Hz), 4 (250 Hz) or 8 (125 Hz)";
 const char* const kStageOnOffMessage = "must be 0 (off) or 1 (on)";
 const char* const kOneStageOnMessage = "at least one DPI stage stays on";
 const char* const kLedModeMessage = "must be a lighting mode from 0 to 3 (0 = off)";
@@ -130,9 +129,11 @@ private:
         std::optional<std::size_t> shift;
         for (std::size_t s = 0; s < kSentButtonSlots; ++s) {
             if (k.functionKind[s] != kShift) continue;
-            if (!shift) shift = s;
-            else report(path("functionKind", s), shiftTakenMessage(which, static_cast<int>(*shift)), k.functionKind[s],
-                        kKeyOff);
+            if (!shift)
+                shift = s;
+            else
+                report(path("functionKind", s), shiftTakenMessage(which, static_cast<int>(*shift)), k.functionKind[s],
+                       kKeyOff);
         }
         if (std::find(k.functionKind.begin(), k.functionKind.end(), kLeftClick) == k.functionKind.end())
             report(name + "/functionKind", std::string(uiTexts(Language::English).leftKeyMustBeSelected),
@@ -143,8 +144,8 @@ private:
                 case FunctionKind::DpiSwitch: {
                     std::uint8_t& action = m_r.dpiAction(which)[s];
                     if (!inRange(action, 1, 4))
-                        report("dpiAction" + n(static_cast<std::size_t>(which)) + "/" + n(s), kDpiActionMessage,
-                               action, 1);
+                        report("dpiAction" + n(static_cast<std::size_t>(which)) + "/" + n(s), kDpiActionMessage, action,
+                               1);
                     break;
                 }
                 case FunctionKind::FireKey:
@@ -170,7 +171,8 @@ private:
                        static_cast<std::uint8_t>(steps - 1));
         }
         for (std::size_t i = 0; i < kDpiStages; ++i) {
-            if (m_r.dpiStageEnabled[i] > 1) report("dpiStageEnabled/" + n(i), kStageOnOffMessage, m_r.dpiStageEnabled[i], 1);
+            if (m_r.dpiStageEnabled[i] > 1)
+                report("dpiStageEnabled/" + n(i), kStageOnOffMessage, m_r.dpiStageEnabled[i], 1);
         }
         if (std::none_of(m_r.dpiStageEnabled.begin(), m_r.dpiStageEnabled.end(), [](std::uint8_t on) { return on; }))
             report("dpiStageEnabled", kOneStageOnMessage, m_r.dpiStageEnabled[0], 1);

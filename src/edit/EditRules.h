@@ -58,10 +58,10 @@ std::string ledEffectMessage(int mode);
 // assignment dialog gives it, with the label the page shows for it.
 struct ButtonChoice {
     FunctionKind kind = FunctionKind::LeftClick;
-    int dpiAction = 0;      // DPI Switch: 1..4
-    int position = 0;       // Windows, Multimedia, Fire Key: the dialog's list position
-    int fireSpeed = 32;     // 5..255
-    int fireTimes = 1;      // 0..255
+    int dpiAction = 0;   // DPI Switch: 1..4
+    int position = 0;    // Windows, Multimedia, Fire Key: the dialog's list position
+    int fireSpeed = 32;  // 5..255
+    int fireTimes = 1;   // 0..255
     std::uint8_t singleKey = 0;
     std::uint8_t comboModifier = 0, comboKey1 = 0, comboKey2 = 0;
     int macroNumber = 0;      // zero-based, 0..11
@@ -90,9 +90,9 @@ int dpiStepLimit(std::optional<int> sensorType);
 std::string setDpiLevel(SettingsRecord& record, int stage, int step, std::optional<int> sensorType);  // step 1..
 std::string setDpiStageEnabled(SettingsRecord& record, int stage, bool on);
 std::string setReportRate(SettingsRecord& record, std::uint8_t code);
-std::string setLedMode(SettingsRecord& record, int mode);                    // 1..3
-std::string setLedParam(SettingsRecord& record, int mode, int index);       // mode 1..3
-std::string setLedEffect(SettingsRecord& record, int mode, int effect);     // mode 2 or 3
+std::string setLedMode(SettingsRecord& record, int mode);                // 1..3
+std::string setLedParam(SettingsRecord& record, int mode, int index);    // mode 1..3
+std::string setLedEffect(SettingsRecord& record, int mode, int effect);  // mode 2 or 3
 
 // ---------------------------------------------------------------------------
 // A whole record, as loaded from config.bin or read from a document.

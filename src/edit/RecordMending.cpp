@@ -12,8 +12,7 @@ std::string mendedRecordText(const std::vector<RuleBreak>& mended) {
     return text;
 }
 
-std::vector<RuleBreak> mendLoadedRecord(SettingsRecord& record, MessageSink& messages,
-                                        std::optional<int> sensorType) {
+std::vector<RuleBreak> mendLoadedRecord(SettingsRecord& record, MessageSink& messages, std::optional<int> sensorType) {
     std::vector<RuleBreak> mended = mendRecord(record, sensorType);
     if (!mended.empty()) messages.show({mendedRecordText(mended), "Warning", MessageKind::Warning});
     return mended;

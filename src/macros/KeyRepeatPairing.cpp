@@ -32,9 +32,7 @@ KeyRepeatPairing::Released KeyRepeatPairing::release(const KeyStroke& stroke) {
     return out;
 }
 
-std::optional<KeyStroke> KeyRepeatPairing::takeWaiting() {
-    return std::exchange(m_waiting, std::nullopt);
-}
+std::optional<KeyStroke> KeyRepeatPairing::takeWaiting() { return std::exchange(m_waiting, std::nullopt); }
 
 void KeyRepeatPairing::reset() {
     m_waiting.reset();

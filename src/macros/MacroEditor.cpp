@@ -45,8 +45,7 @@ std::string incompleteRebuildText(const MacroRebuildReport& report) {
 
 }  // namespace
 
-MacroEditor::MacroEditor(MacroStore& store, SettingsRecord& record, MessageSink& messages,
-                         const UiTexts& texts)
+MacroEditor::MacroEditor(MacroStore& store, SettingsRecord& record, MessageSink& messages, const UiTexts& texts)
     : m_store(store), m_record(record), m_messages(messages), m_texts(texts) {}
 
 void MacroEditor::notify() {
@@ -55,8 +54,8 @@ void MacroEditor::notify() {
 
 void MacroEditor::report(const Result<void>& written) {
     if (written) return;
-    m_messages.show({"Cannot write " + m_store.path().string() + ": " + written.error().message, "error",
-                     MessageKind::Error});
+    m_messages.show(
+        {"Cannot write " + m_store.path().string() + ": " + written.error().message, "error", MessageKind::Error});
 }
 
 void MacroEditor::build() {
@@ -126,8 +125,7 @@ void MacroEditor::selectMacro(int index) {
     m_selectedLine = kNone;
     // Only the first twelve macros have an image slot to take the count from.
     if (!m_lines.empty() && static_cast<std::size_t>(index) < kMacroSlots) {
-        m_loopBoxText =
-            std::to_string(MacroImageBuilder::loopCount(m_record, static_cast<std::size_t>(index)));
+        m_loopBoxText = std::to_string(MacroImageBuilder::loopCount(m_record, static_cast<std::size_t>(index)));
         loopCountChanged();
     }
     notify();
@@ -212,8 +210,7 @@ void MacroEditor::editDelay(std::string_view typedText) {
     const std::int32_t value = leadingNumber(typedText);
     // The line keeps the text as typed ("0050 ms"), not the converted number.
     m_lines[static_cast<std::size_t>(m_selectedLine)] =
-        value >= kMinDelay && value <= kMaxDelay ? std::string{typedText} + std::string{kDelaySuffix}
-                                                 : "10 ms";
+        value >= kMinDelay && value <= kMaxDelay ? std::string{typedText} + std::string{kDelaySuffix} : "10 ms";
     notify();
 }
 

@@ -29,9 +29,9 @@ public:
     static constexpr std::int32_t kMinDelay = 10;
     static constexpr std::int32_t kMaxDelay = 10000;
     // The entries of the mouse-event list, in their order.
-    static constexpr std::array<std::string_view, 9> kMouseEvents{
-        "L-Button Click", "R-Button Click", "M-Button Click", "L-Button   Dn", "L-Button   Up",
-        "R-Button   Dn",  "R-Button   Up",  "M-Button   Dn",  "M-Button   Up"};
+    static constexpr std::array<std::string_view, 9> kMouseEvents{"L-Button Click", "R-Button Click", "M-Button Click",
+                                                                  "L-Button   Dn",  "L-Button   Up",  "R-Button   Dn",
+                                                                  "R-Button   Up",  "M-Button   Dn",  "M-Button   Up"};
 
     MacroEditor(MacroStore& store, SettingsRecord& record, MessageSink& messages, const UiTexts& texts);
 

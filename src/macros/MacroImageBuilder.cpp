@@ -58,13 +58,12 @@ std::size_t MacroImageBuilder::buildImage(std::string_view loopText, std::int32_
         const EventLine event = parseEventLine(lines[j]);
         if (event.kind == LineEvent::None) continue;  // delay lines are read with the event before them
         const std::int32_t delay = j + 1 < lines.size() ? delayOfLine(lines[j + 1]) : 0;
-        const MacroEntry entry =
-            encodeEntry(event.kind == LineEvent::Release, keyUsageOfName(event.keyName), delay);
+        const MacroEntry entry = encodeEntry(event.kind == LineEvent::Release, keyUsageOfName(event.keyName), delay);
         if (pos + entry.size > image.size()) {
             // The event area is full: this entry and every one after it stay out.
-            return static_cast<std::size_t>(std::count_if(
-                lines.begin() + static_cast<std::ptrdiff_t>(j), lines.end(),
-                [](const std::string& line) { return parseEventLine(line).kind != LineEvent::None; }));
+            return static_cast<std::size_t>(
+                std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(j), lines.end(),
+                              [](const std::string& line) { return parseEventLine(line).kind != LineEvent::None; }));
         }
         std::copy_n(entry.bytes.begin(), entry.size, image.begin() + static_cast<std::ptrdiff_t>(pos));
         if (clampedDelays && delay > kLongestDelay) ++*clampedDelays;

@@ -68,25 +68,18 @@ std::string releaseLine(std::string_view keyName) {
     return line;
 }
 
-bool isDelayLine(std::string_view line) {
-    return line.find("ms") != std::string_view::npos;
-}
+bool isDelayLine(std::string_view line) { return line.find("ms") != std::string_view::npos; }
 
-std::int32_t delayOfLine(std::string_view line) {
-    return leadingNumber(removeAll(line, kDelaySuffix));
-}
+std::int32_t delayOfLine(std::string_view line) { return leadingNumber(removeAll(line, kDelaySuffix)); }
 
 EventLine parseEventLine(std::string_view line) {
-    if (line.find(kPressMarker) != std::string_view::npos)
-        return {LineEvent::Press, removeAll(line, kPressMarker)};
+    if (line.find(kPressMarker) != std::string_view::npos) return {LineEvent::Press, removeAll(line, kPressMarker)};
     if (line.find(kReleaseMarker) != std::string_view::npos)
         return {LineEvent::Release, removeAll(line, kReleaseMarker)};
     return {};
 }
 
-std::string removeAll(std::string_view text, std::string_view part) {
-    return replaceAll(text, part, {});
-}
+std::string removeAll(std::string_view text, std::string_view part) { return replaceAll(text, part, {}); }
 
 std::string replaceAll(std::string_view text, std::string_view part, std::string_view with) {
     std::string result;

@@ -27,8 +27,7 @@ MacroRecorder::MacroRecorder(MacroEditor& editor, MessageSink& messages, const U
 
 void MacroRecorder::start() {
     if (m_editor.macroNames().empty()) {
-        m_messages.show(
-            {std::string{m_texts.macroNameBlank}, std::string{kWarningCaption}, MessageKind::Warning});
+        m_messages.show({std::string{m_texts.macroNameBlank}, std::string{kWarningCaption}, MessageKind::Warning});
         return;
     }
     m_messages.show({std::string{m_texts.startRecording}, "", MessageKind::Info});
@@ -44,8 +43,7 @@ void MacroRecorder::stop() {
     m_messages.show({std::string{m_texts.stopRecording}, "", MessageKind::Info});
     m_eventCount = 0;
     if (!m_recording) {
-        m_messages.show(
-            {std::string{m_texts.notRecordingWarning}, std::string{kWarningCaption}, MessageKind::Warning});
+        m_messages.show({std::string{m_texts.notRecordingWarning}, std::string{kWarningCaption}, MessageKind::Warning});
         return;
     }
     m_recording = false;

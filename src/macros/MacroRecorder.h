@@ -33,9 +33,7 @@ public:
     // The window's title while recording ("Press Ctrl+Break key to stop
     // recording"); the empty text when the recording ends, so the window can
     // show its own name again (a task bar shows the title on this platform).
-    void setTitleCallback(std::function<void(std::string_view)> callback) {
-        m_setTitle = std::move(callback);
-    }
+    void setTitleCallback(std::function<void(std::string_view)> callback) { m_setTitle = std::move(callback); }
 
     void start();  // "Start Recording"
     void stop();   // "Stop Recording"

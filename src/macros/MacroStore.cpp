@@ -19,9 +19,7 @@ namespace {
 constexpr std::string_view kLoopKey = "MacroLoopTimes";
 constexpr std::string_view kCountKey = "ItemCount";
 
-std::string itemKey(std::size_t index) {
-    return "Item" + std::to_string(index);
-}
+std::string itemKey(std::size_t index) { return "Item" + std::to_string(index); }
 
 // The file as last seen: the same file (not replaced), with the same size
 // and times, holds the same text. File times are coarse (a few milliseconds,
@@ -40,8 +38,8 @@ struct FileStamp {
         const auto same = [](const timespec& a, const timespec& b) {
             return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
         };
-        return device == other.device && inode == other.inode && size == other.size &&
-               same(modified, other.modified) && same(changed, other.changed);
+        return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified) &&
+               same(changed, other.changed);
     }
 };
 
@@ -109,9 +107,7 @@ bool MacroStore::fileExists() const {
     return std::filesystem::is_regular_file(m_path, ignored);
 }
 
-Result<IniFile> MacroStore::load() const {
-    return IniFile::load(m_path, legacyCodePage());
-}
+Result<IniFile> MacroStore::load() const { return IniFile::load(m_path, legacyCodePage()); }
 
 struct MacroStore::Snapshot {
     std::optional<FileStamp> stamp;  // none: never taken for the file as it is now
@@ -204,8 +200,7 @@ std::vector<std::string> MacroStore::walkSectionList(const std::vector<std::stri
     std::size_t start = 0;
     for (std::size_t p = 0; p < kListWalkLimit; ++p) {
         if (buffer[p] != 0) continue;
-        if (nameStartingAt[start] >= 0)
-            names.push_back(sectionNames[static_cast<std::size_t>(nameStartingAt[start])]);
+        if (nameStartingAt[start] >= 0) names.push_back(sectionNames[static_cast<std::size_t>(nameStartingAt[start])]);
         if (buffer[p + 1] == 0) break;  // the extra zero: end of the list
         start = p + 1;
     }
@@ -225,8 +220,8 @@ std::vector<std::string> MacroStore::problems() const {
     if (snap->readProblem) return {*snap->readProblem + ": no macros are read from it."};
     std::vector<std::string> found;
     if (const auto stop = listingStop(snap->sectionNames)) {
-        found.push_back(m_path.filename().string() + " holds a section that stops the macro list: " +
-                        shownSection(stop->section) + ". " +
+        found.push_back(m_path.filename().string() +
+                        " holds a section that stops the macro list: " + shownSection(stop->section) + ". " +
                         (stop->unlisted == 1 ? std::string("It is")
                                              : "It and the " + std::to_string(stop->unlisted - 1) +
                                                    (stop->unlisted == 2 ? " section" : " sections") + " after it are") +
@@ -334,7 +329,8 @@ Result<void> MacroStore::saveMacro(std::string_view name, std::string_view loopT
                                                         std::to_string(kValueLimit) + " characters");
     }
     if (utf16Length(loopText) > kValueLimit)
-        return makeError(ErrorCode::OutOfRange, "the loop count of the macro \"" + std::string(name) + "\" is too long");
+        return makeError(ErrorCode::OutOfRange,
+                         "the loop count of the macro \"" + std::string(name) + "\" is too long");
     const auto held = lockFolderOf(m_path);  // no other writer between the read and the write
     if (!held) return held.error();
     auto ini = load();

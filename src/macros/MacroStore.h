@@ -88,8 +88,7 @@ public:
     // Removes the section and writes it again, which puts it at the end of
     // the file. A loop text or line longer than kValueLimit is refused (it
     // could not be read back whole) and nothing is written.
-    Result<void> saveMacro(std::string_view name, std::string_view loopText,
-                           const std::vector<std::string>& lines);
+    Result<void> saveMacro(std::string_view name, std::string_view loopText, const std::vector<std::string>& lines);
     // "MacroLoopTimes" only; creates the section when missing.
     Result<void> writeLoopCount(std::string_view name, std::int32_t value);
     Result<void> deleteMacro(std::string_view name);

@@ -189,9 +189,7 @@ std::optional<RecordIniScan::Macro> RecordIniScan::macro(std::string_view name, 
         }
     }
 
-    const auto clipped = [valueLimit](std::string_view v) {
-        return std::string{utf16Prefix(unquoted(v), valueLimit)};
-    };
+    const auto clipped = [valueLimit](std::string_view v) { return std::string{utf16Prefix(unquoted(v), valueLimit)}; };
     Macro macro;
     if (loop) macro.loopText = clipped(*loop);
     if (count) macro.itemCount = leadingNumber(clipped(*count));

@@ -27,9 +27,9 @@ public:
     // The keys of one macro section, values as the profile functions give
     // them, each cut to `valueLimit` 16-bit characters.
     struct Macro {
-        std::string loopText;            // "MacroLoopTimes", empty when absent
-        std::int32_t itemCount = 0;      // "ItemCount" converted, 0 when absent
-        std::vector<std::string> lines;  // Item0 .. Item(n-1), a missing key as ""
+        std::string loopText;               // "MacroLoopTimes", empty when absent
+        std::int32_t itemCount = 0;         // "ItemCount" converted, 0 when absent
+        std::vector<std::string> lines;     // Item0 .. Item(n-1), a missing key as ""
         std::vector<std::size_t> cutLines;  // indexes of lines longer than `valueLimit`
     };
     // n is "ItemCount", cut to the number of distinct keys the section holds
@@ -45,7 +45,7 @@ private:
 
     std::string m_text;
     std::vector<std::string> m_names;
-    std::vector<Section> m_sections;                         // parallel to m_names
+    std::vector<Section> m_sections;                        // parallel to m_names
     std::unordered_map<std::string, std::size_t> m_byName;  // lowered name -> index
 };
 

@@ -30,11 +30,11 @@ Result<void> seed(const fs::path& dir) {
     if (!isEmptyOrMissing(dir)) return {};
     const Bytes config = factoryConfigFile();
     const std::string labels = factoryLabelFile();
-    return replaceFiles({{folder.configFile(), std::string(config.begin(), config.end())},
-                         {folder.labelFile(), labels}});
+    return replaceFiles(
+        {{folder.configFile(), std::string(config.begin(), config.end())}, {folder.labelFile(), labels}});
 }
 
-} // namespace
+}  // namespace
 
 PathInputs currentPathInputs(std::optional<fs::path> configDirOverride) {
     PathInputs inputs;
@@ -60,9 +60,8 @@ Result<AppPaths> resolveAppPaths(const PathInputs& inputs) {
     std::error_code ec;
 
     const fs::path besideExe = inputs.executableDir / "Skins";
-    paths.skinsDir = (!inputs.executableDir.empty() && fs::is_directory(besideExe, ec))
-                         ? besideExe
-                         : inputs.dataDir / "Skins";
+    paths.skinsDir =
+        (!inputs.executableDir.empty() && fs::is_directory(besideExe, ec)) ? besideExe : inputs.dataDir / "Skins";
 
     if (inputs.configDirOverride) {
         paths.settingsDir = *inputs.configDirOverride;
@@ -89,4 +88,4 @@ Result<AppPaths> resolveAppPaths(const PathInputs& inputs) {
     return paths;
 }
 
-} // namespace qx17
+}  // namespace qx17

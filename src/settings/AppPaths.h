@@ -43,4 +43,4 @@ PathInputs currentPathInputs(std::optional<std::filesystem::path> configDirOverr
 // Fails when no folder can be found or the chosen one cannot be set up.
 Result<AppPaths> resolveAppPaths(const PathInputs& inputs);
 
-} // namespace qx17
+}  // namespace qx17

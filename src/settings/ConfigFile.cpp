@@ -2,13 +2,13 @@
 
 #include "settings/FactorySettings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qx17 {
 
@@ -77,16 +77,14 @@ Result<std::filesystem::path> moveAside(const std::filesystem::path& path) {
     return Error{ErrorCode::Io, "too many damaged copies are kept already", EEXIST};
 }
 
-void tellMissing(MessageSink& messages) {
-    messages.show(Message{kConfigMissingText, {}, MessageKind::Warning});
-}
+void tellMissing(MessageSink& messages) { messages.show(Message{kConfigMissingText, {}, MessageKind::Warning}); }
 
 void useFactorySettings(SettingsState& state) {
     state.record = factoryRecord();
     state.firstRunFlag = 0;
 }
 
-} // namespace
+}  // namespace
 
 Bytes configFileBytes(const SettingsRecord& record, std::uint8_t firstRunFlag) {
     Bytes bytes(kConfigFileSize);
@@ -112,18 +110,17 @@ ConfigLoad loadConfigFile(const std::filesystem::path& path, SettingsState& stat
         // takes its place so the next save has a file to rewrite.
         auto aside = moveAside(path);
         if (!aside) {
-            messages.show({what + " and could not be moved aside (" + aside.error().message +
-                               "). The factory settings are used.",
-                           {},
-                           MessageKind::Warning});
+            messages.show(
+                {what + " and could not be moved aside (" + aside.error().message + "). The factory settings are used.",
+                 {},
+                 MessageKind::Warning});
             return ConfigLoad::Unreadable;
         }
         auto seeded = writeFileAtomically(path, configFileBytes(state.record, state.firstRunFlag));
-        messages.show(
-            {what + ". It was moved to " + aside->string() + " and the factory settings are used" +
-                 (seeded ? "." : " (a new config.bin could not be written: " + seeded.error().message + ")."),
-             {},
-             MessageKind::Warning});
+        messages.show({what + ". It was moved to " + aside->string() + " and the factory settings are used" +
+                           (seeded ? "." : " (a new config.bin could not be written: " + seeded.error().message + ")."),
+                       {},
+                       MessageKind::Warning});
         return ConfigLoad::Damaged;
     }
     state.firstRunFlag = bytes[0];
@@ -145,10 +142,9 @@ bool saveConfigFile(const std::filesystem::path& path, const SettingsRecord& rec
         const int code = written.error().systemError != 0 ? written.error().systemError : EIO;
         // The established text first, then which file and why, in words.
         std::string reason = written.error().message;
-        if (!reason.empty())
-            reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-        messages.show(Message{DebugLog::formatText(kSaveFailedFormat, code) + reason + ".",
-                              kSaveFailedCaption, MessageKind::Error});
+        if (!reason.empty()) reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+        messages.show(Message{DebugLog::formatText(kSaveFailedFormat, code) + reason + ".", kSaveFailedCaption,
+                              MessageKind::Error});
         return false;
     }
     log.tracef("Data num:%d BYTE -%d BYTE\n Struct size:%d BYTE", 1, static_cast<int>(kSettingsRecordSize),
@@ -156,4 +152,4 @@ bool saveConfigFile(const std::filesystem::path& path, const SettingsRecord& rec
     return true;
 }
 
-} // namespace qx17
+}  // namespace qx17

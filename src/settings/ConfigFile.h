@@ -50,4 +50,4 @@ bool saveConfigFile(const std::filesystem::path& path, const SettingsRecord& rec
 // The 1,986 bytes of a config.bin.
 Bytes configFileBytes(const SettingsRecord& record, std::uint8_t firstRunFlag);
 
-} // namespace qx17
+}  // namespace qx17

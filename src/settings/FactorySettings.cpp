@@ -17,7 +17,7 @@ constexpr std::array<std::uint8_t, kDpiStages * 3> kDpiColors{
 constexpr std::uint8_t kLedRespiration = 2;
 constexpr std::array<std::uint8_t, 3> kLedParams{9, 2, 3};   // 100 %, 6 s period, 2 s period
 constexpr std::array<std::uint8_t, 3> kLedEffects{1, 1, 3};  // RGB Effect, RGB Effect, RGB Fixed On
-} // namespace
+}  // namespace
 
 SettingsRecord factoryRecord() {
     SettingsRecord record = zeroRecord();
@@ -44,4 +44,4 @@ std::string factoryLabelFile() {
            "BColor=230\r\n";
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -20,4 +20,4 @@ Bytes factoryConfigFile();
 // light text colour that reads well on the dark skin.
 std::string factoryLabelFile();
 
-} // namespace qx17
+}  // namespace qx17

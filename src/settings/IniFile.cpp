@@ -232,10 +232,10 @@ std::optional<IniEncoding> utf16WithoutMark(std::string_view bytes) {
 
 LegacyCodePage codePageOf(IniEncoding encoding) {
     switch (encoding) {
-    case IniEncoding::Gbk: return LegacyCodePage::Gbk;
-    case IniEncoding::Big5: return LegacyCodePage::Big5;
-    case IniEncoding::Windows1251: return LegacyCodePage::Windows1251;
-    default: return LegacyCodePage::Windows1252;
+        case IniEncoding::Gbk: return LegacyCodePage::Gbk;
+        case IniEncoding::Big5: return LegacyCodePage::Big5;
+        case IniEncoding::Windows1251: return LegacyCodePage::Windows1251;
+        default: return LegacyCodePage::Windows1252;
     }
 }
 
@@ -261,7 +261,7 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
-} // namespace
+}  // namespace
 
 struct IniFile::Impl {
     std::vector<Line> lines;
@@ -281,9 +281,7 @@ struct IniFile::Impl {
         if (!lookupIndex.valid()) lookupIndex.build(lines);
         return lookupIndex;
     }
-    std::optional<std::size_t> findSection(std::string_view section) const {
-        return lineIndex().section(section);
-    }
+    std::optional<std::size_t> findSection(std::string_view section) const { return lineIndex().section(section); }
     std::optional<std::size_t> findKey(std::size_t header, std::string_view key) const {
         return lineIndex().key(header, key);
     }
@@ -295,27 +293,26 @@ struct IniFile::Impl {
         return valueOf(lines[*found]);
     }
     void erase(std::size_t from, std::size_t to) {
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from),
-                    lines.begin() + static_cast<std::ptrdiff_t>(to));
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.begin() + static_cast<std::ptrdiff_t>(to));
         lookupIndex.invalidate();
     }
 
     std::string encode(std::string_view utf8) const {
         switch (encoding) {
-        case IniEncoding::Utf8: return std::string(utf8);
-        // UTF-16BE is handled as UTF-16LE and turned round as a whole when written.
-        case IniEncoding::Utf16Le:
-        case IniEncoding::Utf16Be: return utf8ToUtf16Le(utf8);
-        default: {
-            // Every changed line was checked when it was made; the fallback
-            // only guards against a converter that is not installed.
-            auto bytes = utf8ToLegacy(utf8, codePageOf(encoding));
-            if (bytes) return *bytes;
-            std::string ascii(utf8);
-            for (char& c : ascii)
-                if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-            return ascii;
-        }
+            case IniEncoding::Utf8: return std::string(utf8);
+            // UTF-16BE is handled as UTF-16LE and turned round as a whole when written.
+            case IniEncoding::Utf16Le:
+            case IniEncoding::Utf16Be: return utf8ToUtf16Le(utf8);
+            default: {
+                // Every changed line was checked when it was made; the fallback
+                // only guards against a converter that is not installed.
+                auto bytes = utf8ToLegacy(utf8, codePageOf(encoding));
+                if (bytes) return *bytes;
+                std::string ascii(utf8);
+                for (char& c : ascii)
+                    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+                return ascii;
+            }
         }
     }
 
@@ -381,13 +378,12 @@ struct IniFile::Impl {
         bool misread = guess != encoding;
         // A line left as read that is not UTF-8 keeps the whole file from
         // being UTF-8; only without one is the file encoded to look.
-        const bool keepsInvalidLine = std::any_of(lines.begin(), lines.end(), [](const Line& line) {
-            return !line.dirty && !isValidUtf8(line.original);
-        });
+        const bool keepsInvalidLine = std::any_of(
+            lines.begin(), lines.end(), [](const Line& line) { return !line.dirty && !isValidUtf8(line.original); });
         if (!misread && !keepsInvalidLine) {
             const std::string bytes = body();
-            const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            const bool ascii =
+                std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
             misread = !ascii && isValidUtf8(bytes);
         }
         if (!misread) return;
@@ -486,8 +482,7 @@ Result<IniFile> IniFile::load(const std::filesystem::path& path, IniCodePage cod
     return file;
 }
 
-Result<std::string> IniFile::loadText(const std::filesystem::path& path, IniCodePage codePage,
-                                      IniEncoding* encoding) {
+Result<std::string> IniFile::loadText(const std::filesystem::path& path, IniCodePage codePage, IniEncoding* encoding) {
     if (encoding) *encoding = IniEncoding::Utf8;
     auto bytes = readWholeFile(path);
     if (!bytes) {
@@ -501,8 +496,7 @@ Result<std::string> IniFile::loadText(const std::filesystem::path& path, IniCode
     // byte may be UTF-16 without a mark (valid UTF-8 as it is): that, like
     // every other encoding, is left to the document's own detection.
     const std::string_view view(fileBytes);
-    if (!view.starts_with(kUtf16LeBom) && !view.starts_with(kUtf16BeBom) &&
-        view.find('\0') == std::string_view::npos) {
+    if (!view.starts_with(kUtf16LeBom) && !view.starts_with(kUtf16BeBom) && view.find('\0') == std::string_view::npos) {
         const bool bom = view.starts_with(kUtf8Bom);
         if (bom || isValidUtf8(view)) {
             if (bom) fileBytes.erase(0, kUtf8Bom.size());
@@ -591,8 +585,7 @@ std::vector<std::string> IniFile::sectionNames() const {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     for (const Line& line : m_impl->lines) {
-        if (line.kind == LineKind::Section && seen.insert(lowered(line.name)).second)
-            names.push_back(line.name);
+        if (line.kind == LineKind::Section && seen.insert(lowered(line.name)).second) names.push_back(line.name);
     }
     return names;
 }
@@ -614,9 +607,7 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
 IniEncoding IniFile::encoding() const { return m_impl->encoding; }
 bool IniFile::hasUtf8Bom() const { return m_impl->utf8Bom; }
 
-bool IniFile::hasByteOrderMark() const {
-    return isUtf16(m_impl->encoding) ? m_impl->utf16Bom : m_impl->utf8Bom;
-}
+bool IniFile::hasByteOrderMark() const { return isUtf16(m_impl->encoding) ? m_impl->utf16Bom : m_impl->utf8Bom; }
 
 void IniFile::setLegacyDefault(IniEncoding legacyDefault) {
     m_impl->codePageRule.fallback = legacyDefault;
@@ -657,8 +648,7 @@ Result<void> IniFile::saveAs(const std::filesystem::path& path) const {
             numbers += (numbers.empty() ? "" : ", ") + std::to_string(line);
         }
         return makeError(ErrorCode::BadFormat,
-                         path.string() + " was not changed: the new text needs a Unicode file, but line(s) " +
-                             numbers +
+                         path.string() + " was not changed: the new text needs a Unicode file, but line(s) " + numbers +
                              " hold bytes that are no text in the file's code page and would be lost in the "
                              "conversion. Correct or remove those lines, then save again.");
     }
@@ -680,4 +670,4 @@ Result<void> writeProfileString(const std::filesystem::path& path, std::string_v
     return file->save();
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -79,7 +79,7 @@ public:
     bool removeKey(std::string_view section, std::string_view key);
     bool removeSection(std::string_view section);
 
-    std::vector<std::string> sectionNames() const;           // file order, first of duplicates
+    std::vector<std::string> sectionNames() const;  // file order, first of duplicates
     std::vector<std::string> keyNames(std::string_view section) const;
 
     // The encoding the next save writes. A legacy file that is given a value
@@ -111,9 +111,9 @@ private:
 };
 
 // One-call helpers in the manner of GetPrivateProfileString / WritePrivateProfileString.
-std::string readProfileString(const std::filesystem::path& path, std::string_view section,
-                              std::string_view key, std::string_view fallback = {});
-Result<void> writeProfileString(const std::filesystem::path& path, std::string_view section,
-                                std::string_view key, std::string_view value);
+std::string readProfileString(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                              std::string_view fallback = {});
+Result<void> writeProfileString(const std::filesystem::path& path, std::string_view section, std::string_view key,
+                                std::string_view value);
 
-} // namespace qx17
+}  // namespace qx17

@@ -20,7 +20,7 @@ std::optional<IniEncoding> codePageOfLanguage(const IniFile& ini) {
     if (!language) return std::nullopt;
     return legacyEncodingForLanguage(*language);
 }
-} // namespace
+}  // namespace
 
 IniCodePage labelFileCodePage(IniEncoding fallback) { return IniCodePage(fallback, &codePageOfLanguage); }
 
@@ -47,8 +47,7 @@ void writeSkinValues(IniFile& ini, const SkinValues& skin) {
 }
 
 std::string labelFileProblemText(const Error& problem) {
-    return problem.message +
-           ": the button labels, language and skin are not read from it; the defaults are used.";
+    return problem.message + ": the button labels, language and skin are not read from it; the defaults are used.";
 }
 
 IniFile LabelStore::read(std::optional<Error>* problem) const {
@@ -62,8 +61,7 @@ std::string LabelStore::languageCode() const { return readLanguageCode(read()); 
 
 SkinValues LabelStore::skinValues() const { return readSkinValues(read()); }
 
-std::optional<Error> LabelStore::load(std::string_view languageSection, Labels& labels,
-                                      SkinValues& skin) const {
+std::optional<Error> LabelStore::load(std::string_view languageSection, Labels& labels, SkinValues& skin) const {
     std::optional<Error> problem;
     const IniFile ini = read(&problem);
     labels = readLabels(ini, languageSection);
@@ -90,4 +88,4 @@ Result<void> LabelStore::saveSkinValues(const SkinValues& skin) const {
     return ini->save();
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -88,4 +88,4 @@ private:
     std::filesystem::path m_file;
 };
 
-} // namespace qx17
+}  // namespace qx17

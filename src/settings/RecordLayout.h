@@ -17,9 +17,9 @@ struct RecordField {
     std::string_view name;
     std::size_t offset;  // in the record; in the key configuration block for kKeyConfigFields
     std::size_t count;
-    std::size_t group = 1;  // > 1: read as rows of that many bytes (the r, g, b of a DPI stage)
-    bool scalar = false;    // one byte, read as a number rather than a list
-    std::string_view range; // what the bytes may hold, as the rules check it
+    std::size_t group = 1;   // > 1: read as rows of that many bytes (the r, g, b of a DPI stage)
+    bool scalar = false;     // one byte, read as a number rather than a list
+    std::string_view range;  // what the bytes may hold, as the rules check it
 };
 
 // The sixteen arrays of a key configuration, at their offsets in the block.

@@ -2,14 +2,14 @@
 
 #include "settings/IniFile.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace qx17 {
@@ -31,8 +31,8 @@ Result<SettingsFolder::Lock> SettingsFolder::lock(std::chrono::milliseconds wait
     const int fd = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        return Error{ErrorCode::Io,
-                     "cannot lock the settings folder " + m_dir.string() + ": " + std::strerror(err), err};
+        return Error{ErrorCode::Io, "cannot lock the settings folder " + m_dir.string() + ": " + std::strerror(err),
+                     err};
     }
     // Polled rather than blocking so a writer that hangs cannot hold
     // everyone else for ever; the pauses stay short so writers take turns
@@ -44,8 +44,8 @@ Result<SettingsFolder::Lock> SettingsFolder::lock(std::chrono::milliseconds wait
         const int err = errno;
         if (err != EWOULDBLOCK && err != EINTR) {
             ::close(fd);
-            return Error{ErrorCode::Io,
-                         "cannot lock the settings folder " + m_dir.string() + ": " + std::strerror(err), err};
+            return Error{ErrorCode::Io, "cannot lock the settings folder " + m_dir.string() + ": " + std::strerror(err),
+                         err};
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
@@ -100,4 +100,4 @@ SettingsFolder::Stamp SettingsFolder::stamp() const {
     return result;
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -89,4 +89,4 @@ private:
     std::filesystem::path m_dir;
 };
 
-} // namespace qx17
+}  // namespace qx17

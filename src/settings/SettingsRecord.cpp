@@ -27,4 +27,4 @@ void resetPointerSettings(SettingsRecord& record) {
     record.doubleClickSpeed = 6;
 }
 
-} // namespace qx17
+}  // namespace qx17

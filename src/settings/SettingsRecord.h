@@ -40,27 +40,27 @@ struct KeyConfig {
 };
 
 struct SettingsRecord {
-    KeyConfig keyConfig1;                                        // 0: "Mode A", key matrix 1
-    KeyConfig keyConfig2;                                        // 192: "Mode B", key matrix 3
+    KeyConfig keyConfig1;                                               // 0: "Mode A", key matrix 1
+    KeyConfig keyConfig2;                                               // 192: "Mode B", key matrix 3
     std::array<std::uint8_t, kMacroSlots * kMacroImageSize> macroArea;  // 384
-    std::array<std::uint8_t, 5> reserved1920;                    // 1920: kept as loaded
-    std::uint8_t reportRateCode;                                 // 1925: 1/2/4/8 ms interval
-    std::uint8_t reserved1926;                                   // 1926: kept as loaded
-    std::array<std::uint8_t, kDpiStages> dpiLevel;               // 1927: index into the sensor's DPI table
-    std::array<std::uint8_t, kDpiStages> dpiStageEnabled;        // 1931: 1 = in use
-    std::array<std::uint8_t, kDpiStages * 3> dpiStageColor;      // 1935: r, g, b per stage
-    std::uint8_t ledMode;                                        // 1947: 1..3, else unchanged on the mouse
-    std::array<std::uint8_t, 3> ledParam;                        // 1948: per mode 1..3 (index mode-1)
-    std::array<std::uint8_t, 3> ledEffect;                       // 1951: per mode 1..3 (index mode-1)
-    std::uint8_t reserved1954;                                   // 1954: kept as loaded
-    std::uint8_t pointerPrecision;                               // 1955
-    std::uint8_t wheelPageScroll;                                // 1956
-    std::uint8_t pointerSpeed;                                   // 1957
-    std::uint8_t wheelScrollLines;                               // 1958
-    std::uint8_t doubleClickSpeed;                               // 1959
-    std::uint8_t shownKeyConfig;                                 // 1960: 0 = keyConfig1, 1 = keyConfig2
-    SlotBytes dpiAction1;                                        // 1961: kind-6 parameter of keyConfig1
-    SlotBytes dpiAction2;                                        // 1973: kind-6 parameter of keyConfig2
+    std::array<std::uint8_t, 5> reserved1920;                           // 1920: kept as loaded
+    std::uint8_t reportRateCode;                                        // 1925: 1/2/4/8 ms interval
+    std::uint8_t reserved1926;                                          // 1926: kept as loaded
+    std::array<std::uint8_t, kDpiStages> dpiLevel;                      // 1927: index into the sensor's DPI table
+    std::array<std::uint8_t, kDpiStages> dpiStageEnabled;               // 1931: 1 = in use
+    std::array<std::uint8_t, kDpiStages * 3> dpiStageColor;             // 1935: r, g, b per stage
+    std::uint8_t ledMode;                                               // 1947: 1..3, else unchanged on the mouse
+    std::array<std::uint8_t, 3> ledParam;                               // 1948: per mode 1..3 (index mode-1)
+    std::array<std::uint8_t, 3> ledEffect;                              // 1951: per mode 1..3 (index mode-1)
+    std::uint8_t reserved1954;                                          // 1954: kept as loaded
+    std::uint8_t pointerPrecision;                                      // 1955
+    std::uint8_t wheelPageScroll;                                       // 1956
+    std::uint8_t pointerSpeed;                                          // 1957
+    std::uint8_t wheelScrollLines;                                      // 1958
+    std::uint8_t doubleClickSpeed;                                      // 1959
+    std::uint8_t shownKeyConfig;                                        // 1960: 0 = keyConfig1, 1 = keyConfig2
+    SlotBytes dpiAction1;                                               // 1961: kind-6 parameter of keyConfig1
+    SlotBytes dpiAction2;                                               // 1973: kind-6 parameter of keyConfig2
 
     KeyConfig& keyConfig(int which) { return which == 2 ? keyConfig2 : keyConfig1; }
     const KeyConfig& keyConfig(int which) const { return which == 2 ? keyConfig2 : keyConfig1; }
@@ -129,4 +129,4 @@ struct SettingsState {
     void restoreSnapshot() { record = appliedSnapshot; }
 };
 
-} // namespace qx17
+}  // namespace qx17

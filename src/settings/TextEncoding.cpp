@@ -1,8 +1,8 @@
 #include "settings/TextEncoding.h"
 
+#include <iconv.h>
 #include <cerrno>
 #include <cstdint>
-#include <iconv.h>
 
 namespace qx17 {
 
@@ -43,10 +43,10 @@ std::size_t decodeUtf8At(std::string_view s, std::size_t pos, char32_t& out) {
 
 const char* iconvName(LegacyCodePage codePage) {
     switch (codePage) {
-    case LegacyCodePage::Gbk: return "CP936";
-    case LegacyCodePage::Big5: return "CP950";
-    case LegacyCodePage::Windows1251: return "CP1251";
-    case LegacyCodePage::Windows1252: return "CP1252";
+        case LegacyCodePage::Gbk: return "CP936";
+        case LegacyCodePage::Big5: return "CP950";
+        case LegacyCodePage::Windows1251: return "CP1251";
+        case LegacyCodePage::Windows1252: return "CP1252";
     }
     return "CP1252";
 }
@@ -90,7 +90,7 @@ private:
     iconv_t m_handle;
 };
 
-} // namespace
+}  // namespace
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -177,7 +177,7 @@ bool isAscii(std::string_view text) {
         if (static_cast<std::uint8_t>(ch) >= 0x80) return false;
     return true;
 }
-} // namespace
+}  // namespace
 
 std::string legacyToUtf8(std::string_view bytes, LegacyCodePage codePage) {
     if (isAscii(bytes)) return std::string(bytes);
@@ -185,7 +185,8 @@ std::string legacyToUtf8(std::string_view bytes, LegacyCodePage codePage) {
     Converter converter("UTF-8", iconvName(codePage));
     if (!converter.ok()) {
         // No converter installed: keep ASCII, mark the rest.
-        for (char ch : bytes) appendUtf8(out, static_cast<std::uint8_t>(ch) < 0x80 ? static_cast<char32_t>(ch) : kReplacement);
+        for (char ch : bytes)
+            appendUtf8(out, static_cast<std::uint8_t>(ch) < 0x80 ? static_cast<char32_t>(ch) : kReplacement);
         return out;
     }
     converter.convert(bytes, out, 1, [](std::string& o) {
@@ -208,4 +209,4 @@ std::optional<std::string> utf8ToLegacy(std::string_view utf8, LegacyCodePage co
     return out;
 }
 
-} // namespace qx17
+}  // namespace qx17

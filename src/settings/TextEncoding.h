@@ -11,8 +11,8 @@
 namespace qx17 {
 
 enum class LegacyCodePage {
-    Gbk,          // Windows code page 936
-    Big5,         // Windows code page 950
+    Gbk,   // Windows code page 936
+    Big5,  // Windows code page 950
     Windows1251,
     Windows1252,
 };
@@ -30,4 +30,4 @@ std::string legacyToUtf8(std::string_view bytes, LegacyCodePage codePage);
 // nullopt when some character has no form in the code page.
 std::optional<std::string> utf8ToLegacy(std::string_view utf8, LegacyCodePage codePage);
 
-} // namespace qx17
+}  // namespace qx17

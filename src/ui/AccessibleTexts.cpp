@@ -83,7 +83,7 @@ constexpr AccessibleTexts kRussian{
     .modifier = "Модификатор",
 };
 
-} // namespace
+}  // namespace
 
 const AccessibleTexts& accessibleTexts(Language language) {
     switch (language) {
@@ -95,4 +95,4 @@ const AccessibleTexts& accessibleTexts(Language language) {
     return kEnglish;
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -31,4 +31,4 @@ struct AccessibleTexts {
 
 const AccessibleTexts& accessibleTexts(Language language);
 
-} // namespace qx17
+}  // namespace qx17

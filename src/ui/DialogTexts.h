@@ -84,4 +84,4 @@ const MacroKeyDialogTexts& macroKeyDialogTexts(Language language);
 const DelayDialogTexts& delayDialogTexts(Language language);
 const SkinsDialogTexts& skinsDialogTexts(Language language);
 
-} // namespace qx17
+}  // namespace qx17

@@ -33,4 +33,4 @@ std::string_view dpiNoticeLabel(int sensorType, int level);
 // and 1, the bottom eight for every other type (also when its column shows 12).
 int clickableDpiSteps(int sensorType);
 
-} // namespace qx17
+}  // namespace qx17

@@ -34,9 +34,9 @@ constexpr std::string_view kRecordHookFailed = "JournalRecordHook Install error 
 
 // Macro editor.
 constexpr std::string_view kMacroLimitReached = "Macro numbers up to 12.";
-constexpr std::array<std::string_view, 9> kMouseEventListTexts = {
-    "L-Button Click", "R-Button Click", "M-Button Click", "L-Button   Dn", "L-Button   Up",
-    "R-Button   Dn",  "R-Button   Up",  "M-Button   Dn",  "M-Button   Up"};
+constexpr std::array<std::string_view, 9> kMouseEventListTexts = {"L-Button Click", "R-Button Click", "M-Button Click",
+                                                                  "L-Button   Dn",  "L-Button   Up",  "R-Button   Dn",
+                                                                  "R-Button   Up",  "M-Button   Dn",  "M-Button   Up"};
 
 // Pointer settings that the system refused to read or write.
 constexpr std::string_view kSetMouseFailed = "SETMOUSE failed.";
@@ -52,4 +52,4 @@ constexpr std::string_view kGetDoubleClickTimeFailed = "GetDoubleClickTime faile
 // a format of its own.
 std::string formatErrorCode(std::string_view format, long code);
 
-} // namespace qx17
+}  // namespace qx17

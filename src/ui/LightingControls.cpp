@@ -9,7 +9,7 @@ constexpr int kStandard = static_cast<int>(LedMode::Standard);
 // Standard has one effect only; its byte is kept at that value (it is not sent).
 constexpr std::uint8_t kStandardEffect = 1;
 
-} // namespace
+}  // namespace
 
 std::vector<std::string_view> LightingControls::entries(LightingList list) const {
     switch (list) {
@@ -59,4 +59,4 @@ bool LightingControls::choose(LightingList list, int item) {
     return false;
 }
 
-} // namespace qx17
+}  // namespace qx17

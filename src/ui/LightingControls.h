@@ -47,4 +47,4 @@ private:
     std::array<bool, kLightingLists> m_open{};
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -16,13 +16,13 @@ namespace qx17 {
 // `ledMode` values; 0 (and any value the lists do not know) leaves the lighting as it is.
 enum class LedMode : std::uint8_t { Off = 0, Standard = 1, Respiration = 2, Neon = 3 };
 
-constexpr std::array<std::string_view, 10> kBrightnessTexts = {
-    "5%", "15%", "25%", "35%", "45%", "55%", "65%", "75%", "85%", "100%"};
+constexpr std::array<std::string_view, 10> kBrightnessTexts = {"5%",  "15%", "25%", "35%", "45%",
+                                                               "55%", "65%", "75%", "85%", "100%"};
 constexpr std::array<std::string_view, 5> kRespirationPeriodTexts = {"8S", "7S", "6S", "5S", "4S"};
 // Index i stands for (i + 1) / 2 seconds.
 constexpr std::array<std::string_view, 30> kNeonPeriodTexts = {
-    "0.5S", "1S",  "1.5S", "2S",  "2.5S", "3S",  "3.5S", "4S",  "4.5S", "5S",
-    "5.5S", "6S",  "6.5S", "7S",  "7.5S", "8S",  "8.5S", "9S",  "9.5S", "10S",
+    "0.5S",  "1S",  "1.5S",  "2S",  "2.5S",  "3S",  "3.5S",  "4S",  "4.5S",  "5S",
+    "5.5S",  "6S",  "6.5S",  "7S",  "7.5S",  "8S",  "8.5S",  "9S",  "9.5S",  "10S",
     "10.5S", "11S", "11.5S", "12S", "12.5S", "13S", "13.5S", "14S", "14.5S", "15S"};
 
 // Name of a `ledMode` value: 0 "Off", 1 "Standard", 2 "Respiration", 3 "Neon".
@@ -58,4 +58,4 @@ struct LightingDisplay {
 };
 LightingDisplay lightingDisplay(const UiTexts& texts, const SettingsRecord& record);
 
-} // namespace qx17
+}  // namespace qx17

@@ -11,7 +11,7 @@ namespace {
 bool validStage(int stage) { return stage >= 0 && stage < static_cast<int>(kDpiStages); }
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
-} // namespace
+}  // namespace
 
 int PerformanceControls::litRatePosition() const { return reportRateIndexOfCode(m_record.reportRateCode); }
 
@@ -63,4 +63,4 @@ bool PerformanceControls::clickSwatch(int stage, ColourChooser& chooser) {
     return true;
 }
 
-} // namespace qx17
+}  // namespace qx17

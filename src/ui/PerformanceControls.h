@@ -53,4 +53,4 @@ private:
     int m_sensorType;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -21,4 +21,4 @@ int reportRateIndexOfCode(std::uint8_t code);
 // The report rate in Hz of a stored code; 0 for a code that is none of 1, 2, 4, 8.
 int reportRateHz(std::uint8_t code);
 
-} // namespace qx17
+}  // namespace qx17

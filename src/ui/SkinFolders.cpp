@@ -32,7 +32,7 @@ std::vector<std::string> skinNamesIn(const fs::path& folder) {
     return names;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<fs::path> skinSearchFolders(const SkinFolderInputs& inputs) {
     std::vector<fs::path> folders;
@@ -86,4 +86,4 @@ fs::path findSkinFolder(const std::vector<fs::path>& folders, std::string_view n
     return caseless;
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -42,4 +42,4 @@ std::vector<SkinEntry> listSkins(const std::vector<std::filesystem::path>& folde
 // the name is not a plain skin name.
 std::filesystem::path findSkinFolder(const std::vector<std::filesystem::path>& folders, std::string_view name);
 
-} // namespace qx17
+}  // namespace qx17

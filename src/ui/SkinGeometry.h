@@ -22,8 +22,7 @@ struct Rect {
 
     constexpr int width() const { return right - left; }
     constexpr int height() const { return bottom - top; }
-    constexpr bool contains(const Rect& other) const
-    {
+    constexpr bool contains(const Rect& other) const {
         return other.left >= left && other.top >= top && other.right <= right && other.bottom <= bottom;
     }
 };
@@ -107,53 +106,52 @@ inline constexpr std::array<std::array<std::string_view, 2>, 11> kStatePairs{{
 
 // Window chrome shared by main.png and both page backgrounds.
 namespace chrome {
-inline constexpr int kTitleBarHeight = 30;                  // title bar with the product mark
-inline constexpr Rect kHeader{0, 30, kMainWidth, 112};      // page buttons and page title
+inline constexpr int kTitleBarHeight = 30;                       // title bar with the product mark
+inline constexpr Rect kHeader{0, 30, kMainWidth, 112};           // page buttons and page title
 inline constexpr Rect kFooter{0, 614, kMainWidth, kMainHeight};  // web address, OK / Apply / Cancel
 inline constexpr Rect kSkinsButton{701, 5, 719, 23};
 inline constexpr Rect kHideButton{825, 5, 843, 23};
 inline constexpr Rect kCloseButton{850, 5, 868, 23};
 inline constexpr Rect kPrevPage{14, 54, 54, 94};
 inline constexpr Rect kNextPage{60, 54, 100, 94};
-inline constexpr Rect kPageTitle{105, 51, 320, 99};          // drawn by the program
+inline constexpr Rect kPageTitle{105, 51, 320, 99};  // drawn by the program
 inline constexpr Rect kOk{562, 623, 667, 644};
 inline constexpr Rect kApply{666, 623, 771, 644};
 inline constexpr Rect kCancel{770, 623, 875, 644};
-inline constexpr Rect kWebAddress{260, 629, 450, 645};       // drawn by the program
+inline constexpr Rect kWebAddress{260, 629, 450, 645};  // drawn by the program
 }  // namespace chrome
 
 // Basic page: device picture, key column, report rate, DPI stages, lighting.
 namespace basic {
-inline constexpr Rect kDevicePanel{12, 150, 232, 600};      // picture of the mouse with numbered buttons
-inline constexpr Rect kKeyPanel{242, 150, 474, 600};        // seven button boxes, Mode A/B, Default
+inline constexpr Rect kDevicePanel{12, 150, 232, 600};  // picture of the mouse with numbered buttons
+inline constexpr Rect kKeyPanel{242, 150, 474, 600};    // seven button boxes, Mode A/B, Default
 inline constexpr Rect kKeyHeading{259, 160, 364, 181};
-inline constexpr Rect kKeyBox1{252, 199, 463, 220};         // box n is moved down by 23 (n - 1)
+inline constexpr Rect kKeyBox1{252, 199, 463, 220};  // box n is moved down by 23 (n - 1)
 inline constexpr int kKeyBoxPitch = 23;
 inline constexpr int kKeyBoxCount = 7;
 inline constexpr Rect kModeA{253, 518, 358, 539};
 inline constexpr Rect kModeB{357, 518, 462, 539};
 inline constexpr Rect kKeyDefault{307, 549, 412, 570};
 
-inline constexpr Rect kRatePanel{490, 150, 880, 254};       // report-rate slider and its labels
+inline constexpr Rect kRatePanel{490, 150, 880, 254};  // report-rate slider and its labels
 inline constexpr Rect kRateHeading{504, 161, 609, 182};
-inline constexpr std::array kRateSlots{Rect{542, 204, 612, 215}, Rect{614, 204, 684, 215},
-                                       Rect{686, 204, 756, 215}, Rect{758, 204, 828, 215}};
+inline constexpr std::array kRateSlots{Rect{542, 204, 612, 215}, Rect{614, 204, 684, 215}, Rect{686, 204, 756, 215},
+                                       Rect{758, 204, 828, 215}};
 
-inline constexpr Rect kDpiPanel{490, 265, 676, 600};        // four stage columns, swatches, tick boxes
+inline constexpr Rect kDpiPanel{490, 265, 676, 600};  // four stage columns, swatches, tick boxes
 inline constexpr Rect kDpiHeading{504, 275, 609, 296};
-inline constexpr int kDpiColumnLeft = 554;                  // stage k column: left + 27 (k - 1), 16 wide
+inline constexpr int kDpiColumnLeft = 554;  // stage k column: left + 27 (k - 1), 16 wide
 inline constexpr int kDpiColumnPitch = 27;
-inline constexpr int kDpiStepBottomTop = 500;               // step n: top 500 - 18 (n - 1), 16 high
+inline constexpr int kDpiStepBottomTop = 500;  // step n: top 500 - 18 (n - 1), 16 high
 inline constexpr int kDpiStepPitch = 18;
 inline constexpr int kDpiStepCount = 12;
-inline constexpr int kDpiSwatchTop = 523;                   // colour swatch, 16 x 16
-inline constexpr int kDpiTickTop = 541;                     // tick box, 16 x 16
+inline constexpr int kDpiSwatchTop = 523;  // colour swatch, 16 x 16
+inline constexpr int kDpiTickTop = 541;    // tick box, 16 x 16
 
-inline constexpr Rect kLightPanel{686, 265, 880, 600};      // three lighting drop-downs
+inline constexpr Rect kLightPanel{686, 265, 880, 600};  // three lighting drop-downs
 inline constexpr Rect kLightHeading{704, 275, 809, 296};
-inline constexpr std::array kLightHeaders{Rect{767, 330, 851, 344}, Rect{767, 360, 851, 374},
-                                          Rect{767, 390, 851, 404}};
-inline constexpr int kLightArrowLeft = 835;                 // the value text ends here, the arrow follows
+inline constexpr std::array kLightHeaders{Rect{767, 330, 851, 344}, Rect{767, 360, 851, 374}, Rect{767, 390, 851, 404}};
+inline constexpr int kLightArrowLeft = 835;  // the value text ends here, the arrow follows
 }  // namespace basic
 
 // Advanced page: three pointer-setting cards and the macro editor.
@@ -164,7 +162,7 @@ inline constexpr Rect kClickCard{24, 450, 430, 570};
 inline constexpr Rect kSpeedHeading{38, 160, 143, 181};
 inline constexpr Rect kScrollHeading{38, 310, 143, 331};
 inline constexpr Rect kClickHeading{38, 460, 143, 481};
-inline constexpr int kSliderLeft = 52;                      // segment n: left + 24 (n - 1), 24 x 11
+inline constexpr int kSliderLeft = 52;  // segment n: left + 24 (n - 1), 24 x 11
 inline constexpr int kSliderPitch = 24;
 inline constexpr int kSliderSegments = 11;
 inline constexpr std::array kSliderTops{200, 350, 500};
@@ -174,24 +172,22 @@ inline constexpr Rect kPointerDefault{38, 584, 143, 605};
 
 inline constexpr Rect kMacroPanel{448, 150, 880, 570};
 inline constexpr Rect kMacroHeading{469, 160, 578, 181};
-inline constexpr std::array kMacroColumns{Rect{457, 196, 592, 220}, Rect{591, 196, 726, 220},
-                                          Rect{725, 196, 875, 220}};
+inline constexpr std::array kMacroColumns{Rect{457, 196, 592, 220}, Rect{591, 196, 726, 220}, Rect{725, 196, 875, 220}};
 inline constexpr Rect kMacroList{462, 220, 591, 512};
 inline constexpr Rect kEventList{592, 220, 725, 512};
-inline constexpr Rect kRecordStart{735, 229, 764, 258};     // no image of its own: drawn here
-inline constexpr Rect kRecordStop{735, 265, 764, 294};      // no image of its own: drawn here
+inline constexpr Rect kRecordStart{735, 229, 764, 258};  // no image of its own: drawn here
+inline constexpr Rect kRecordStop{735, 265, 764, 294};   // no image of its own: drawn here
 inline constexpr Rect kNameBox{735, 322, 799, 336};
 inline constexpr Rect kLoopBox{735, 362, 799, 376};
 inline constexpr Rect kEventSelector{735, 402, 854, 416};
 inline constexpr int kEventSelectorArrowLeft = 839;
-inline constexpr std::array kMacroButtons{Rect{513, 528, 618, 549}, Rect{617, 528, 722, 549},
-                                          Rect{721, 528, 826, 549}};
+inline constexpr std::array kMacroButtons{Rect{513, 528, 618, 549}, Rect{617, 528, 722, 549}, Rect{721, 528, 826, 549}};
 }  // namespace advanced
 
 // Dialog frame and the controls of each dialog.
 namespace dialog {
 inline constexpr int kTitleBarHeight = 30;
-inline constexpr int kFooterTop = 247;                      // OK / Cancel band
+inline constexpr int kFooterTop = 247;  // OK / Cancel band
 inline constexpr Rect kOk{166, 253, 271, 274};
 inline constexpr Rect kCancel{270, 253, 375, 274};
 inline constexpr Rect kClose{352, 6, 370, 24};
@@ -217,8 +213,7 @@ inline constexpr Rect kFireSpeedText{15, 184, 390, 218};
 inline constexpr Rect kFireCountText{15, 218, 390, 250};
 
 inline constexpr DropDown kChoice{{42, 128, 151, 144}, 136};  // media, Windows, macro and skin lists
-inline constexpr std::array kRepeatBoxes{Rect{220, 78, 236, 94}, Rect{220, 128, 236, 144},
-                                         Rect{220, 178, 236, 194}};
+inline constexpr std::array kRepeatBoxes{Rect{220, 78, 236, 94}, Rect{220, 128, 236, 144}, Rect{220, 178, 236, 194}};
 inline constexpr Rect kRepeatPanel{210, 62, 392, 210};
 
 inline constexpr Rect kDelayEntry{74, 129, 150, 143};

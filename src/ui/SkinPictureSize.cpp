@@ -8,7 +8,7 @@ std::string shown(PixelSize size) { return std::to_string(size.width) + "x" + st
 
 bool fitsIn(PixelSize inner, PixelSize outer) { return inner.width <= outer.width && inner.height <= outer.height; }
 
-} // namespace
+}  // namespace
 
 std::string mainPictureSizeProblem(PixelSize picture, PixelSize screen, PixelSize fallback) {
     if (!fitsIn(kMainPictureMinimum, picture))
@@ -20,4 +20,4 @@ std::string mainPictureSizeProblem(PixelSize picture, PixelSize screen, PixelSiz
     return {};
 }
 
-} // namespace qx17
+}  // namespace qx17

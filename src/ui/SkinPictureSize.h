@@ -24,4 +24,4 @@ inline constexpr PixelSize kMainPictureMinimum{875, 645};
 // refused for the screen's sake, since the other could not fit either.
 std::string mainPictureSizeProblem(PixelSize picture, PixelSize screen, PixelSize fallback);
 
-} // namespace qx17
+}  // namespace qx17

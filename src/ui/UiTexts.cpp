@@ -35,8 +35,7 @@ constexpr UiTexts kEnglish{
     .keyOff = "Key Off",
     .leftKeyMustBeSelected = "Left key must be selected!",
     .keyDefault = "Default",
-    .keyConfiguration = {"Key Configuration 1", "Key Configuration 2", "Key Configuration 3",
-                         "Key Configuration 4"},
+    .keyConfiguration = {"Key Configuration 1", "Key Configuration 2", "Key Configuration 3", "Key Configuration 4"},
 
     .reportRateSetting = "Report Rate Setting",
     .dpiSetting = "DPI Setting",
@@ -137,8 +136,7 @@ constexpr UiTexts kSimplifiedChinese{
     .rgbFlash = "RGB闪烁",
     .rgbFixedOn = "RGB常亮",
 
-    .switchReportRate = {"报告率切换到1000HZ", "报告率切换到500HZ", "报告率切换到250HZ",
-                         "报告率切换到125HZ"},
+    .switchReportRate = {"报告率切换到1000HZ", "报告率切换到500HZ", "报告率切换到250HZ", "报告率切换到125HZ"},
     .switchDpiStage = {"DPI切换到第一段", "DPI切换到第二段", "DPI切换到第三段", "DPI切换到第四段"},
     .switchKeyMatrix = {"切换到按键矩阵1", "切换到按键矩阵2", "切换到按键矩阵3", "切换到按键矩阵4"},
     .switchMacroKey = "切换到宏键",
@@ -218,8 +216,7 @@ constexpr UiTexts kTraditionalChinese{
     .rgbFlash = "RGB閃爍",
     .rgbFixedOn = "RGB常亮",
 
-    .switchReportRate = {"報告率切換到1000HZ", "報告率切換到500HZ", "報告率切換到250HZ",
-                         "報告率切換到125HZ"},
+    .switchReportRate = {"報告率切換到1000HZ", "報告率切換到500HZ", "報告率切換到250HZ", "報告率切換到125HZ"},
     .switchDpiStage = {"DPI切換到第一段", "DPI切換到第二段", "DPI切換到第三段", "DPI切換到第四段"},
     .switchKeyMatrix = {"切換到按鍵矩陣1", "切換到按鍵矩陣2", "切換到按鍵矩陣3", "切換到按鍵矩陣4"},
     .switchMacroKey = "切換到巨集鍵",
@@ -300,8 +297,8 @@ constexpr UiTexts kRussian{
     .rgbFlash = "RGB вспышка",
     .rgbFixedOn = "RGB постоянно",
 
-    .switchReportRate = {"Частота опроса -  1000 Гц", "Частота опроса -  500 Гц",
-                         "Частота опроса -  250 Гц", "Частота опроса -  125 Гц"},
+    .switchReportRate = {"Частота опроса -  1000 Гц", "Частота опроса -  500 Гц", "Частота опроса -  250 Гц",
+                         "Частота опроса -  125 Гц"},
     .switchDpiStage = {"DPI - уровень  1 ", "DPI - уровень  2 ", "DPI - уровень  3 ", "DPI - уровень  4 "},
     .switchKeyMatrix = {"Матрица кнопок  1", "Матрица кнопок  2", "Матрица кнопок  3", "Матрица кнопок  4"},
     .switchMacroKey = "Макрос  ",
@@ -341,55 +338,118 @@ constexpr ViewButtonTexts kEnglishViewButtons{
 constexpr ViewButtonTexts kRussianViewButtons{
     .modeA = "Режим 1", .modeB = "Режим 2", .color = "Цвет", .select = "Выбор"};
 
-} // namespace
+}  // namespace
 
 Language languageFromCode(std::string_view languageCode) {
-    if (languageCode == "CHS")
-        return Language::SimplifiedChinese;
-    if (languageCode == "CHT")
-        return Language::TraditionalChinese;
-    if (languageCode == "RUS")
-        return Language::Russian;
+    if (languageCode == "CHS") return Language::SimplifiedChinese;
+    if (languageCode == "CHT") return Language::TraditionalChinese;
+    if (languageCode == "RUS") return Language::Russian;
     return Language::English;
 }
 
 std::string_view languageCode(Language language) {
     switch (language) {
-    case Language::SimplifiedChinese: return "CHS";
-    case Language::TraditionalChinese: return "CHT";
-    case Language::Russian: return "RUS";
-    case Language::English: break;
+        case Language::SimplifiedChinese: return "CHS";
+        case Language::TraditionalChinese: return "CHT";
+        case Language::Russian: return "RUS";
+        case Language::English: break;
     }
     return "EN";
 }
 
 const UiTexts& uiTexts(Language language) {
     switch (language) {
-    case Language::SimplifiedChinese: return kSimplifiedChinese;
-    case Language::TraditionalChinese: return kTraditionalChinese;
-    case Language::Russian: return kRussian;
-    case Language::English: break;
+        case Language::SimplifiedChinese: return kSimplifiedChinese;
+        case Language::TraditionalChinese: return kTraditionalChinese;
+        case Language::Russian: return kRussian;
+        case Language::English: break;
     }
     return kEnglish;
 }
 
 std::array<std::string_view, kUiTextCount> UiTexts::entries() const {
-    return {basicSettings, advancedSettings, ok, apply, cancel, webAddress,
-            keySetting, leftClick, rightClick, midClick, forward, backward, tripleClick,
-            dpiSwitch, reportRateSwitch, shift, rgbOnOff, windows, multimedia, fireKey, singleKey,
-            comboKey, macroKey, keyOff, leftKeyMustBeSelected, keyDefault,
-            keyConfiguration[0], keyConfiguration[1], keyConfiguration[2], keyConfiguration[3],
-            reportRateSetting, dpiSetting, dpiEffect, mode, parameter, effect, off, standard,
-            respiration, neon, nonDisplay, rgbEffect, rgbFlash, rgbFixedOn,
-            switchReportRate[0], switchReportRate[1], switchReportRate[2], switchReportRate[3],
-            switchDpiStage[0], switchDpiStage[1], switchDpiStage[2], switchDpiStage[3],
-            switchKeyMatrix[0], switchKeyMatrix[1], switchKeyMatrix[2], switchKeyMatrix[3],
-            switchMacroKey, exit, mouseNotDetected, mouseDetected,
-            mouseSpeed, scrollingSpeed, doubleClickSpeed, enhancePointerPrecision,
-            scrollOneScreen, pointerDefault,
-            macroSetting, selectMacro, keyPressSequence, recordOption, macroName,
-            startRecording, stopRecording, loopTimes, insertMouseEvent, newMacro, deleteMacro, confirm,
-            macroNameBlank, macroNameExists, pressCtrlBreakToStop, notRecordingWarning,
+    return {basicSettings,
+            advancedSettings,
+            ok,
+            apply,
+            cancel,
+            webAddress,
+            keySetting,
+            leftClick,
+            rightClick,
+            midClick,
+            forward,
+            backward,
+            tripleClick,
+            dpiSwitch,
+            reportRateSwitch,
+            shift,
+            rgbOnOff,
+            windows,
+            multimedia,
+            fireKey,
+            singleKey,
+            comboKey,
+            macroKey,
+            keyOff,
+            leftKeyMustBeSelected,
+            keyDefault,
+            keyConfiguration[0],
+            keyConfiguration[1],
+            keyConfiguration[2],
+            keyConfiguration[3],
+            reportRateSetting,
+            dpiSetting,
+            dpiEffect,
+            mode,
+            parameter,
+            effect,
+            off,
+            standard,
+            respiration,
+            neon,
+            nonDisplay,
+            rgbEffect,
+            rgbFlash,
+            rgbFixedOn,
+            switchReportRate[0],
+            switchReportRate[1],
+            switchReportRate[2],
+            switchReportRate[3],
+            switchDpiStage[0],
+            switchDpiStage[1],
+            switchDpiStage[2],
+            switchDpiStage[3],
+            switchKeyMatrix[0],
+            switchKeyMatrix[1],
+            switchKeyMatrix[2],
+            switchKeyMatrix[3],
+            switchMacroKey,
+            exit,
+            mouseNotDetected,
+            mouseDetected,
+            mouseSpeed,
+            scrollingSpeed,
+            doubleClickSpeed,
+            enhancePointerPrecision,
+            scrollOneScreen,
+            pointerDefault,
+            macroSetting,
+            selectMacro,
+            keyPressSequence,
+            recordOption,
+            macroName,
+            startRecording,
+            stopRecording,
+            loopTimes,
+            insertMouseEvent,
+            newMacro,
+            deleteMacro,
+            confirm,
+            macroNameBlank,
+            macroNameExists,
+            pressCtrlBreakToStop,
+            notRecordingWarning,
             languageSection};
 }
 
@@ -397,4 +457,4 @@ const ViewButtonTexts& viewButtonTexts(Language language) {
     return language == Language::Russian ? kRussianViewButtons : kEnglishViewButtons;
 }
 
-} // namespace qx17
+}  // namespace qx17

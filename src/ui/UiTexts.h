@@ -32,25 +32,25 @@ struct UiTexts {
     // Pages and bottom buttons
     std::string_view basicSettings, advancedSettings, ok, apply, cancel, webAddress;
     // Button assignment
-    std::string_view keySetting, leftClick, rightClick, midClick, forward, backward, tripleClick,
-        dpiSwitch, reportRateSwitch, shift, rgbOnOff, windows, multimedia, fireKey, singleKey,
-        comboKey, macroKey, keyOff, leftKeyMustBeSelected, keyDefault;
+    std::string_view keySetting, leftClick, rightClick, midClick, forward, backward, tripleClick, dpiSwitch,
+        reportRateSwitch, shift, rgbOnOff, windows, multimedia, fireKey, singleKey, comboKey, macroKey, keyOff,
+        leftKeyMustBeSelected, keyDefault;
     std::array<std::string_view, 4> keyConfiguration;  // "Key Configuration 1" .. "4"
     // Report rate, DPI and lighting
-    std::string_view reportRateSetting, dpiSetting, dpiEffect, mode, parameter, effect, off, standard,
-        respiration, neon, nonDisplay, rgbEffect, rgbFlash, rgbFixedOn;
+    std::string_view reportRateSetting, dpiSetting, dpiEffect, mode, parameter, effect, off, standard, respiration,
+        neon, nonDisplay, rgbEffect, rgbFlash, rgbFixedOn;
     // Notices of the notification area
     std::array<std::string_view, 4> switchReportRate;  // 1000, 500, 250, 125 Hz
     std::array<std::string_view, 4> switchDpiStage;    // first .. fourth stage (English ends with a blank)
     std::array<std::string_view, 4> switchKeyMatrix;   // key matrix 1 .. 4
     std::string_view switchMacroKey, exit, mouseNotDetected, mouseDetected;
     // Pointer settings
-    std::string_view mouseSpeed, scrollingSpeed, doubleClickSpeed, enhancePointerPrecision,
-        scrollOneScreen, pointerDefault;
+    std::string_view mouseSpeed, scrollingSpeed, doubleClickSpeed, enhancePointerPrecision, scrollOneScreen,
+        pointerDefault;
     // Macro editor
-    std::string_view macroSetting, selectMacro, keyPressSequence, recordOption, macroName,
-        startRecording, stopRecording, loopTimes, insertMouseEvent, newMacro, deleteMacro, confirm,
-        macroNameBlank, macroNameExists, pressCtrlBreakToStop, notRecordingWarning;
+    std::string_view macroSetting, selectMacro, keyPressSequence, recordOption, macroName, startRecording,
+        stopRecording, loopTimes, insertMouseEvent, newMacro, deleteMacro, confirm, macroNameBlank, macroNameExists,
+        pressCtrlBreakToStop, notRecordingWarning;
     // The str.ini section that holds this language's button labels ("Setting-EN" ...)
     std::string_view languageSection;
 
@@ -63,10 +63,10 @@ const UiTexts& uiTexts(Language language);
 // The few main-window texts that are not in UiTexts: only the Russian interface
 // has its own forms, the Chinese ones show the English.
 struct ViewButtonTexts {
-    std::string_view modeA, modeB;     // key configuration view buttons
-    std::string_view color, select;    // captions beside the DPI colour swatches and tick boxes
+    std::string_view modeA, modeB;   // key configuration view buttons
+    std::string_view color, select;  // captions beside the DPI colour swatches and tick boxes
 };
 
 const ViewButtonTexts& viewButtonTexts(Language language);
 
-} // namespace qx17
+}  // namespace qx17

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "buttons/ButtonCodes.h"
 #include "CtlRun.h"
+#include "buttons/ButtonCodes.h"
 #include "cli/Cli.h"
 #include "settings/FactorySettings.h"
 #include "settings/SettingsRecord.h"
@@ -15,7 +15,6 @@
 
 namespace qx17 {
 namespace {
-
 
 SettingsRecord sampleRecord() {
     SettingsRecord r = zeroRecord();
@@ -38,8 +37,7 @@ bool isHexLine(const std::string& line, std::string_view mark, std::size_t count
         const std::size_t at = mark.size() + 3 * i;
         if (line[at] != ' ') return false;
         for (std::size_t k = 1; k <= 2; ++k)
-            if (!std::isdigit(static_cast<unsigned char>(line[at + k])) &&
-                (line[at + k] < 'A' || line[at + k] > 'F'))
+            if (!std::isdigit(static_cast<unsigned char>(line[at + k])) && (line[at + k] < 'A' || line[at + k] > 'F'))
                 return false;
     }
     return true;
@@ -148,8 +146,8 @@ TEST_F(ApplyFixture, DumpDeviceShowsEverySettingAsTheMouseStoresIt) {
     const auto j = nlohmann::ordered_json::parse(run.lines.back());
     std::vector<std::string> keys;
     for (const auto& item : j.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"reportRateCode", "sensor", "lightEffect", "lightParams",
-                                              "dpiBlocks", "dpiStages", "keyMatrices", "macros"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"reportRateCode", "sensor", "lightEffect", "lightParams", "dpiBlocks",
+                                              "dpiStages", "keyMatrices", "macros"}));
     EXPECT_EQ(j["reportRateCode"], 4);
     EXPECT_EQ(j["sensor"][0], 1);
     EXPECT_EQ(j["dpiStages"], nlohmann::ordered_json({0x02, 0x4E, 0x06, 0x87, 0x80, 0x80, 0x80, 0x80}));
@@ -160,11 +158,10 @@ TEST_F(ApplyFixture, DumpDeviceShowsEverySettingAsTheMouseStoresIt) {
     colours.resize(24, 0);
     EXPECT_EQ(j["dpiBlocks"][1], nlohmann::ordered_json(colours));
     const auto matrices = buildKeyMatrices(record);
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(j["keyMatrices"][i], nlohmann::ordered_json(matrices[i])) << i;
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(j["keyMatrices"][i], nlohmann::ordered_json(matrices[i])) << i;
     EXPECT_EQ(j["macros"].size(), 12u);
-    EXPECT_EQ(j["macros"][0], nlohmann::ordered_json(std::vector<int>(record.macroArea.begin(),
-                                                                      record.macroArea.begin() + 128)));
+    EXPECT_EQ(j["macros"][0],
+              nlohmann::ordered_json(std::vector<int>(record.macroArea.begin(), record.macroArea.begin() + 128)));
 
     // config.bin was saved: flag 1, then the record as loaded.
     std::ifstream file(dir / "config.bin", std::ios::binary);
@@ -188,8 +185,7 @@ TEST_F(ApplyFixture, DamagedConfigIsKeptAsideAndTheMouseGetsTheFactorySettings) 
     const auto j = nlohmann::ordered_json::parse(run.lines.back());
     EXPECT_EQ(j["reportRateCode"], factory.reportRateCode);
     const auto matrices = buildKeyMatrices(factory);
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(j["keyMatrices"][i], nlohmann::ordered_json(matrices[i])) << i;
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(j["keyMatrices"][i], nlohmann::ordered_json(matrices[i])) << i;
 
     std::ifstream file(dir / "config.bin", std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -213,13 +209,13 @@ TEST(ApplyRuleBreaks, AHandEditedRecordIsNamedAndMendedBeforeItIsSent) {
         file.put(1);
         file.write(reinterpret_cast<const char*>(record.bytes()), kSettingsRecordSize);
     }
-    const CtlRun run = runCtl({"apply", "--config-dir", dir.path().string(), "--simulate", "--sensor", "2",
-                               "--dump-device"});
+    const CtlRun run =
+        runCtl({"apply", "--config-dir", dir.path().string(), "--simulate", "--sensor", "2", "--dump-device"});
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* named : {"keyConfig1/functionKind/3: must be a function kind from 0 to 15",
-                              "keyConfig2/fireKeySpeed/1: the fire speed must be a whole number from 5 to 255",
-                              "dpiStageEnabled: at least one DPI stage stays on",
-                              "dpiLevel/1: the level must be a step from 1 to 8"})
+    for (const char* named :
+         {"keyConfig1/functionKind/3: must be a function kind from 0 to 15",
+          "keyConfig2/fireKeySpeed/1: the fire speed must be a whole number from 5 to 255",
+          "dpiStageEnabled: at least one DPI stage stays on", "dpiLevel/1: the level must be a step from 1 to 8"})
         EXPECT_NE(run.err.find(named), std::string::npos) << named << "\n" << run.err;
 
     SettingsRecord mended = record;
@@ -271,8 +267,8 @@ TEST(ApplyCommand, ExitStatusesTellNoMouseFileProblemsAndUsageApart) {
 }
 
 TEST_F(ApplyFixture, TheBuiltProgramAppliesToTheSimulatedMouse) {
-    const std::string command = std::string(QX17CTL_PATH) + " apply --simulate --config-dir '" +
-                                dir.path().string() + "' > /dev/null 2>&1";
+    const std::string command =
+        std::string(QX17CTL_PATH) + " apply --simulate --config-dir '" + dir.path().string() + "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 

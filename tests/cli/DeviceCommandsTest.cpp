@@ -66,5 +66,5 @@ TEST(WatchCommand, SimulatedScriptShowsEachSwitchUnplugAndReplug) {
               "Info: Switch DPI into the first stage 500\n");
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

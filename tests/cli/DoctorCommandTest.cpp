@@ -12,9 +12,9 @@
 #include "common/AtomicFile.h"
 #include "support/TempDir.h"
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <functional>
-#include <sys/stat.h>
 
 namespace qx17 {
 namespace {
@@ -37,7 +37,8 @@ DoctorFacts healthy() {
     facts.notificationArea = true;
     facts.notificationService = true;
     facts.settingsDir = "/home/u/.config/vortane";
-    facts.files = {{"config.bin", true, 1986, "whole", true, true}, {"str.ini", true, 90, "UTF-8", true, true},
+    facts.files = {{"config.bin", true, 1986, "whole", true, true},
+                   {"str.ini", true, 90, "UTF-8", true, true},
                    {"record.ini", false, 0, "", true, false}};
     facts.skinsDir = "/usr/share/vortane/Skins";
     facts.skins = {"Crimson", "Default"};
@@ -62,10 +63,13 @@ struct DoctorCase {
 TEST(DoctorReport, SaysWhatIsWrongAndHowToFixIt) {
     const std::vector<DoctorCase> cases{
         {"healthy", [](DoctorFacts&) {}, true, ""},
-        {"no session bus is only a warning",
-         [](DoctorFacts& f) { f.sessionBusProblem = "no address"; }, true, ""},
-        {"no mouse", [](DoctorFacts& f) { f.nodes.clear(); f.mouseAnswers = false; }, false,
-         "no VORTANE QX17 (USB 04d9:a09f) is connected"},
+        {"no session bus is only a warning", [](DoctorFacts& f) { f.sessionBusProblem = "no address"; }, true, ""},
+        {"no mouse",
+         [](DoctorFacts& f) {
+             f.nodes.clear();
+             f.mouseAnswers = false;
+         },
+         false, "no VORTANE QX17 (USB 04d9:a09f) is connected"},
         {"no rule: the rule's exact line and where it goes",
          [](DoctorFacts& f) {
              f.nodes[0].canOpen = false;
@@ -80,8 +84,7 @@ TEST(DoctorReport, SaysWhatIsWrongAndHowToFixIt) {
              f.seat.clear();
          },
          false, "GROUP=\"plugdev\", MODE=\"0660\""},
-        {"rule and seat: the rule has not reached the node",
-         [](DoctorFacts& f) { f.nodes[0].canOpen = false; }, false,
+        {"rule and seat: the rule has not reached the node", [](DoctorFacts& f) { f.nodes[0].canOpen = false; }, false,
          "sudo udevadm trigger --subsystem-match=hidraw --action=change"},
         {"node open but no answer",
          [](DoctorFacts& f) {
@@ -112,7 +115,6 @@ TEST(DoctorReport, SaysWhatIsWrongAndHowToFixIt) {
         }
     }
 }
-
 
 bool skinsBesideTests() {
     std::error_code ec;
@@ -187,7 +189,8 @@ TEST(DoctorCommand, TellsWhatAnUnusableFileIsAndWhatTheProgramDoesWithIt) {
         {"short config.bin",
          [](const fs::path& dir) { ASSERT_TRUE(writeFileAtomically(dir / "config.bin", std::string(100, 'x'))); },
          {"FAIL  config.bin: 100 bytes, not 1986 bytes", "config.bin.damaged", "factory settings"}},
-        {"folder record.ini", [](const fs::path& dir) { fs::create_directory(dir / "record.ini"); },
+        {"folder record.ini",
+         [](const fs::path& dir) { fs::create_directory(dir / "record.ini"); },
          {"record.ini:", "a folder"}},
     };
     for (const Case& c : cases) {
@@ -196,7 +199,8 @@ TEST(DoctorCommand, TellsWhatAnUnusableFileIsAndWhatTheProgramDoesWithIt) {
         ASSERT_EQ(runCtl({"show", "--config-dir", folder.path().string()}).status, 0);
         c.spoil(folder.path());
         const CtlRun run = runCtl({"doctor", "--simulate", "--config-dir", folder.path().string()});
-        for (const std::string& text : c.said) EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+        for (const std::string& text : c.said)
+            EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
         EXPECT_EQ(run.out.find("config.bin: missing"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("every setting zero"), std::string::npos) << run.out;
     }
@@ -210,7 +214,10 @@ TEST(DoctorCommand, FindsTheSkinsOfTheUsersOwnFolder) {
     const std::string saved = old ? old : "";
     ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     const CtlRun run = runCtl({"doctor", "--simulate", "--config-dir", folder.path().string()});
-    if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
     EXPECT_NE(run.out.find((data / "vortane" / "Skins").string()), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Mine"), std::string::npos) << run.out;
 }

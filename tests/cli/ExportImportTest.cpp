@@ -11,10 +11,10 @@
 #include "common/AtomicFile.h"
 #include "edit/EditRules.h"
 #include "macros/MacroStore.h"
-#include "settings/IniFile.h"
-#include "settings/TextEncoding.h"
 #include "settings/ConfigFile.h"
+#include "settings/IniFile.h"
 #include "settings/SettingsRecord.h"
+#include "settings/TextEncoding.h"
 #include "support/TempDir.h"
 
 namespace qx17 {
@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
-
 
 std::string exportOf(const fs::path& folder) {
     const CtlRun run = runCtl({"export", "--config-dir", folder.string(), "-"});
@@ -64,14 +63,16 @@ void fillRandomFolder(const fs::path& folder, unsigned seed) {
     for (const char* section : {"Setting-EN", "Setting-CHS", "Setting-CHT", "Setting-RUS"}) {
         ini += std::string("[") + section + "]\n";
         for (int i = 1; i <= 12; ++i) ini += "Item" + std::to_string(i) + "=" + words[random() % words.size()] + "\n";
-        for (int i = 13; i <= 123; i += 10) ini += "Item" + std::to_string(i) + "=" + words[random() % words.size()] + "\n";
+        for (int i = 13; i <= 123; i += 10)
+            ini += "Item" + std::to_string(i) + "=" + words[random() % words.size()] + "\n";
     }
     writeText(folder / "str.ini", ini);
     std::string macros;
     for (int m = 0; m < 14; ++m) {
         const int lines = static_cast<int>(random() % 6);
-        macros += "[Macro " + std::to_string(m) + (m == 3 ? " Прыжок" : "") + "]\nMacroLoopTimes=" +
-                  std::to_string(random() % 70000) + "\nItemCount=" + std::to_string(lines) + "\n";
+        macros += "[Macro " + std::to_string(m) + (m == 3 ? " Прыжок" : "") +
+                  "]\nMacroLoopTimes=" + std::to_string(random() % 70000) + "\nItemCount=" + std::to_string(lines) +
+                  "\n";
         for (int i = 0; i < lines; ++i)
             macros += "Item" + std::to_string(i) + "=" +
                       (i % 2 ? std::to_string(random() % 3000) + " ms" : std::string(i % 4 ? "A   Up" : "Space   Dn")) +
@@ -109,16 +110,17 @@ TEST(ExportImport, TheDocumentNamesEveryField) {
     EXPECT_EQ(document["record"]["dpiStageColor"].size(), 4u);
     EXPECT_EQ(document["record"]["macroImages"].size(), 12u);
     EXPECT_EQ(document["language"], "RUS");
-    EXPECT_EQ(document["skin"], (Json{{"path", "Crimson"}, {"textColour", {{"red", 12}, {"green", 200}, {"blue", 7}}}}));
+    EXPECT_EQ(document["skin"],
+              (Json{{"path", "Crimson"}, {"textColour", {{"red", 12}, {"green", 200}, {"blue", 7}}}}));
     EXPECT_EQ(document["labels"]["CHT"].size(), 24u);
     EXPECT_EQ(document["macros"].size(), 14u);
     EXPECT_EQ(document["macros"][3]["name"], "Macro 3 Прыжок");
 }
 
 struct Damage {
-    std::string pointer;  // where the document is changed
-    Json value;           // the new value; null removes the member
-    std::string expected; // a line of stderr
+    std::string pointer;   // where the document is changed
+    Json value;            // the new value; null removes the member
+    std::string expected;  // a line of stderr
 };
 
 TEST(ExportImport, ADamagedDocumentWritesNothingAndNamesEachErrorByPath) {
@@ -224,8 +226,9 @@ TEST(ExportImport, AnUnreadableRecordIniStopsExportAndImport) {
 
     const CtlRun exported = runCtl({"export", "--config-dir", folder.path().string(), (folder / "out.json").string()});
     EXPECT_EQ(exported.status, 2);
-    EXPECT_NE(exported.err.find("cannot read the macros: " + (folder / "record.ini").string() + " is not a regular file"),
-              std::string::npos)
+    EXPECT_NE(
+        exported.err.find("cannot read the macros: " + (folder / "record.ini").string() + " is not a regular file"),
+        std::string::npos)
         << exported.err;
     EXPECT_FALSE(fs::exists(folder / "out.json"));
 
@@ -243,8 +246,9 @@ TEST(ExportImport, AnUnreadableRecordIniStopsExportAndImport) {
 TEST(ExportImport, EveryMacroOfTheFileTravelsAndNoneGoesSilently) {
     test::TempDir source, target;
     runCtl({"show", "--config-dir", source.path().string()});
-    writeText(source / "record.ini", "[]\r\n[Jump]\r\nMacroLoopTimes=2\r\nItemCount=2\r\nItem0=A   Dn\r\nItem1=A   Up\r\n"
-                                     "[Fire]\r\nMacroLoopTimes=1\r\nItemCount=1\r\nItem0=B   Dn\r\n");
+    writeText(source / "record.ini",
+              "[]\r\n[Jump]\r\nMacroLoopTimes=2\r\nItemCount=2\r\nItem0=A   Dn\r\nItem1=A   Up\r\n"
+              "[Fire]\r\nMacroLoopTimes=1\r\nItemCount=1\r\nItem0=B   Dn\r\n");
     const CtlRun exported = runCtl({"export", "--config-dir", source.path().string(), (source / "m.json").string()});
     ASSERT_EQ(exported.status, 0) << exported.err;
     EXPECT_NE(exported.err.find("a section without a name was left out"), std::string::npos) << exported.err;
@@ -288,10 +292,13 @@ TEST(ExportImport, ImportedMacroNamesAreTheNamesTheWindowWouldTake) {
     } refused[] = {
         {"twelve names of 30 characters", twelve,
          "/macros/8/name: \"" + std::string(28, 'i') + "18\" would not be in the macro list"},
-        {"longer than the name box", Json::array({macro(std::string(32, 'x'))}), "/macros/0/name: \"" + std::string(32, 'x') + "\" is longer than 31 characters"},
-        {"the same after trimming", Json::array({macro("Jump"), macro(" jump ")}), "/macros/1/name: \"jump\" is there twice"},
+        {"longer than the name box", Json::array({macro(std::string(32, 'x'))}),
+         "/macros/0/name: \"" + std::string(32, 'x') + "\" is longer than 31 characters"},
+        {"the same after trimming", Json::array({macro("Jump"), macro(" jump ")}),
+         "/macros/1/name: \"jump\" is there twice"},
         {"blank", Json::array({macro(" \t ")}), "/macros/0/name: must not be blank"},
-        {"line too long", Json::array({Json{{"name", "Long"}, {"loopCount", 1}, {"lines", Json::array({std::string(1024, 'y')})}}}),
+        {"line too long",
+         Json::array({Json{{"name", "Long"}, {"loopCount", 1}, {"lines", Json::array({std::string(1024, 'y')})}}}),
          "/macros/0/lines/0: is longer than 1023 characters"},
     };
     for (const auto& c : refused) {

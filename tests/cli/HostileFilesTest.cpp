@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "CtlRun.h"
 #include "cli/Cli.h"
@@ -67,8 +67,9 @@ TEST(CliUsage, UnknownCommandsAndSensorTypesAreNamed) {
         std::vector<std::string> args;
         std::string said;
     } cases[] = {
-        {{"frobnicate"}, "unknown command \"frobnicate\" (commands: show, macro, detect, watch, apply, pointer, set, export, "
-                           "import, doctor)"},
+        {{"frobnicate"},
+         "unknown command \"frobnicate\" (commands: show, macro, detect, watch, apply, pointer, set, export, "
+         "import, doctor)"},
         {{"macro", "frob"}, "unknown command \"frob\" (commands: list, show, images, rebuild)"},
         {{"detect", "--simulate", "--sensor", "4"}, "--sensor"},
     };
@@ -89,8 +90,7 @@ protected:
 TEST_F(SeededFolder, AFailedWriteToStandardOutputIsAnError) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"show", "--json", "--config-dir", folder()},
-          std::vector<std::string>{"macro", "images", "--config-dir", folder()},
-          std::vector<std::string>{"--help"}}) {
+          std::vector<std::string>{"macro", "images", "--config-dir", folder()}, std::vector<std::string>{"--help"}}) {
         FailingBuffer buffer;
         std::ostream out(&buffer);
         std::ostringstream err;

@@ -43,8 +43,7 @@ protected:
             for (std::size_t i = 1; i < kMacroImageSize; ++i) line += " 5A";
             return line;
         }();
-        for (std::size_t slot = 7; slot < kMacroSlots; ++slot)
-            slots[slot] = untouched;  // after the seven macros
+        for (std::size_t slot = 7; slot < kMacroSlots; ++slot) slots[slot] = untouched;  // after the seven macros
         return slots;
     }
 

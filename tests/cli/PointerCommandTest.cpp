@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace qx17 {
 namespace {
@@ -117,8 +117,10 @@ TEST(PointerCommand, OnKdeShowsPageScrollAndLevelsFromItsFiles) {
     if (!onPath("kwriteconfig5") || !onPath("kreadconfig5")) GTEST_SKIP() << "libkf5config-bin is not installed";
     test::TempDir home;
     // No display and a bus address that leads nowhere: nothing outside the folder is touched.
-    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "
-                            "XDG_CONFIG_HOME='" + home.path().string() + "' XDG_CURRENT_DESKTOP=KDE ";
+    const std::string env =
+        "env -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "
+        "XDG_CONFIG_HOME='" +
+        home.path().string() + "' XDG_CURRENT_DESKTOP=KDE ";
     const std::string ctl = env + QX17CTL_PATH + " pointer ";
     EXPECT_EQ(shell(ctl + "set speed=11 scroll=7 double-click=1 precision=off").status, 0);
     EXPECT_EQ(shell(ctl).out,
@@ -135,8 +137,8 @@ TEST(PointerCommand, OnKdeShowsPageScrollAndLevelsFromItsFiles) {
 TEST(PointerCommand, OnAnX11SessionWritesTheCorePointerThatXsetShows) {
     test::PrivateXServer server;
     if (server.display().empty() || !onPath("xset")) GTEST_SKIP() << "Xvfb or xset is not installed";
-    const std::string env = "env -u WAYLAND_DISPLAY DISPLAY=" + server.display() +
-                            " XDG_CURRENT_DESKTOP=XFCE XDG_SESSION_TYPE=x11 ";
+    const std::string env =
+        "env -u WAYLAND_DISPLAY DISPLAY=" + server.display() + " XDG_CURRENT_DESKTOP=XFCE XDG_SESSION_TYPE=x11 ";
     const std::string ctl = env + QX17CTL_PATH + " pointer ";
     EXPECT_EQ(shell(ctl + "set speed=11 precision=on").status, 0);
     EXPECT_NE(shell(env + "xset q").out.find("acceleration:  30/10    threshold:  4"), std::string::npos);

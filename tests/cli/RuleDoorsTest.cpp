@@ -39,10 +39,10 @@ struct Window {
 struct RuleCase {
     const char* what;
     std::function<void(SettingsRecord&)> start;   // the record before the edit
-    std::vector<std::string> setLine;              // empty: set has no words for it
-    std::function<void(Window&)> window;           // empty: the window cannot make it
-    bool windowSpeaks;                             // false: the page refuses without a message
-    std::function<void(SettingsRecord&)> broken;   // what a document carries instead
+    std::vector<std::string> setLine;             // empty: set has no words for it
+    std::function<void(Window&)> window;          // empty: the window cannot make it
+    bool windowSpeaks;                            // false: the page refuses without a message
+    std::function<void(SettingsRecord&)> broken;  // what a document carries instead
     std::string field;
     std::string message;
 };
@@ -55,18 +55,33 @@ void onlyLeftClickOnModeBButton3(SettingsRecord& r) {
 std::vector<RuleCase> ruleCases() {
     const std::string leftKey = "Left key must be selected!";
     return {
-        {"Shift on the only left click of the other mode", onlyLeftClickOnModeBButton3, {"button.A.3=shift"},
-         [](Window& w) { w.choose(3, kShift); }, true,
+        {"Shift on the only left click of the other mode",
+         onlyLeftClickOnModeBButton3,
+         {"button.A.3=shift"},
+         [](Window& w) { w.choose(3, kShift); },
+         true,
          [](SettingsRecord& r) { r.keyConfig1.functionKind[2] = r.keyConfig2.functionKind[2] = kShift; },
-         "keyConfig2/functionKind", leftKey},
-        {"the only left click given away", nullptr, {"button.A.1=right-click"}, [](Window& w) { w.choose(1, 1); },
-         true, [](SettingsRecord& r) { r.keyConfig1.functionKind[0] = 1; }, "keyConfig1/functionKind", leftKey},
+         "keyConfig2/functionKind",
+         leftKey},
+        {"the only left click given away",
+         nullptr,
+         {"button.A.1=right-click"},
+         [](Window& w) { w.choose(1, 1); },
+         true,
+         [](SettingsRecord& r) { r.keyConfig1.functionKind[0] = 1; },
+         "keyConfig1/functionKind",
+         leftKey},
         {"a second Shift",
          [](SettingsRecord& r) { r.keyConfig1.functionKind[2] = r.keyConfig2.functionKind[2] = kShift; },
-         {"button.A.5=shift"}, [](Window& w) { w.choose(5, kShift); }, true,
-         [](SettingsRecord& r) { r.keyConfig1.functionKind[4] = kShift; }, "keyConfig1/functionKind/4",
+         {"button.A.5=shift"},
+         [](Window& w) { w.choose(5, kShift); },
+         true,
+         [](SettingsRecord& r) { r.keyConfig1.functionKind[4] = kShift; },
+         "keyConfig1/functionKind/4",
          shiftTakenMessage(1, 2)},
-        {"fire speed 0", nullptr, {"button.A.4=fire:A:0"},
+        {"fire speed 0",
+         nullptr,
+         {"button.A.4=fire:A:0"},
          [](Window& w) {
              w.dialogs.fireKey = FireKeyChoice{0, "A", 0, 1};
              w.choose(4, 10);
@@ -76,8 +91,11 @@ std::vector<RuleCase> ruleCases() {
              r.keyConfig1.functionKind[3] = 10;
              r.keyConfig1.fireKeySpeed[3] = 0;
          },
-         "keyConfig1/fireKeySpeed/3", kFireSpeedMessage},
-        {"macro 200", nullptr, {},
+         "keyConfig1/fireKeySpeed/3",
+         kFireSpeedMessage},
+        {"macro 200",
+         nullptr,
+         {},
          [](Window& w) {
              w.dialogs.macroKey = MacroKeyChoice{200, "Jump", 1};
              w.choose(4, 13);
@@ -87,21 +105,52 @@ std::vector<RuleCase> ruleCases() {
              r.keyConfig1.functionKind[3] = 13;
              r.keyConfig1.macroNumber[3] = 200;
          },
-         "keyConfig1/macroNumber/3", kMacroNumberMessage},
-        {"function kind 99", nullptr, {}, nullptr, false,
-         [](SettingsRecord& r) { r.keyConfig2.functionKind[6] = 99; }, "keyConfig2/functionKind/6",
+         "keyConfig1/macroNumber/3",
+         kMacroNumberMessage},
+        {"function kind 99",
+         nullptr,
+         {},
+         nullptr,
+         false,
+         [](SettingsRecord& r) { r.keyConfig2.functionKind[6] = 99; },
+         "keyConfig2/functionKind/6",
          kFunctionKindMessage},
-        {"report-rate code 3", nullptr, {}, nullptr, false, [](SettingsRecord& r) { r.reportRateCode = 3; },
-         "reportRateCode", kReportRateMessage},
+        {"report-rate code 3",
+         nullptr,
+         {},
+         nullptr,
+         false,
+         [](SettingsRecord& r) { r.reportRateCode = 3; },
+         "reportRateCode",
+         kReportRateMessage},
         {"the last DPI stage switched off (field name in capitals)",
-         [](SettingsRecord& r) { r.dpiStageEnabled = {1, 0, 0, 0}; }, {"dpi.1.ENABLED=off"},
-         [](Window& w) { w.performance.clickTick(0); }, false,
-         [](SettingsRecord& r) { r.dpiStageEnabled[0] = 0; }, "dpiStageEnabled", kOneStageOnMessage},
-        {"all stages off at once", nullptr,
-         {"dpi.1.enabled=off", "dpi.2.Enabled=off", "dpi.3.enabled=no", "dpi.4.enabled=0"}, nullptr, false,
-         [](SettingsRecord& r) { r.dpiStageEnabled = {0, 0, 0, 0}; }, "dpiStageEnabled", kOneStageOnMessage},
-        {"DPI level 13", nullptr, {"dpi.2.level=13"}, [](Window& w) { w.performance.clickStep(1, 13); }, false,
-         [](SettingsRecord& r) { r.dpiLevel[1] = 12; }, "dpiLevel/1", dpiLevelMessage(12)},
+         [](SettingsRecord& r) {
+             r.dpiStageEnabled = {1, 0, 0, 0};
+         },
+         {"dpi.1.ENABLED=off"},
+         [](Window& w) { w.performance.clickTick(0); },
+         false,
+         [](SettingsRecord& r) { r.dpiStageEnabled[0] = 0; },
+         "dpiStageEnabled",
+         kOneStageOnMessage},
+        {"all stages off at once",
+         nullptr,
+         {"dpi.1.enabled=off", "dpi.2.Enabled=off", "dpi.3.enabled=no", "dpi.4.enabled=0"},
+         nullptr,
+         false,
+         [](SettingsRecord& r) {
+             r.dpiStageEnabled = {0, 0, 0, 0};
+         },
+         "dpiStageEnabled",
+         kOneStageOnMessage},
+        {"DPI level 13",
+         nullptr,
+         {"dpi.2.level=13"},
+         [](Window& w) { w.performance.clickStep(1, 13); },
+         false,
+         [](SettingsRecord& r) { r.dpiLevel[1] = 12; },
+         "dpiLevel/1",
+         dpiLevelMessage(12)},
     };
 }
 

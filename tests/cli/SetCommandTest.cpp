@@ -18,14 +18,14 @@
 namespace qx17 {
 namespace {
 
-
 // A settings folder as a new user has it (factory config.bin and str.ini),
 // with one macro "Jump" in record.ini.
 struct SetFixture : ::testing::Test {
     SetFixture() {
         EXPECT_EQ(runCtl({"show", "--config-dir", dir.path().string()}).status, 0);  // sets the folder up
-        std::ofstream(dir / "record.ini") << "[Warmup]\nMacroLoopTimes=1\nItemCount=0\n"
-                                             "[Jump]\nMacroLoopTimes=2\nItemCount=2\nItem0=Space   Dn\nItem1=Space   Up\n";
+        std::ofstream(dir / "record.ini")
+            << "[Warmup]\nMacroLoopTimes=1\nItemCount=0\n"
+               "[Jump]\nMacroLoopTimes=2\nItemCount=2\nItem0=Space   Dn\nItem1=Space   Up\n";
     }
     CtlRun set(std::vector<std::string> assignments, std::vector<std::string> options = {}) {
         std::vector<std::string> args{"set", "--config-dir", dir.path().string()};
@@ -58,29 +58,35 @@ TEST_F(SetFixture, EveryKindOfFieldIsWrittenAsTheWindowWritesIt) {
     const std::vector<AcceptedCase> cases{
         {{"report-rate=500"}, [](R r, L) { EXPECT_EQ(r.reportRateCode, 2); }},
         {{"report-rate=125Hz"}, [](R r, L) { EXPECT_EQ(r.reportRateCode, 8); }},
-        {{"dpi.2.level=5", "dpi.1.level=12"}, [](R r, L) {
+        {{"dpi.2.level=5", "dpi.1.level=12"},
+         [](R r, L) {
              EXPECT_EQ(r.dpiLevel[1], 4);
              EXPECT_EQ(r.dpiLevel[0], 11);
          }},
-        {{"dpi.2.color=#ff4000"}, [](R r, L) {
+        {{"dpi.2.color=#ff4000"},
+         [](R r, L) {
              EXPECT_EQ(r.dpiStageColor[3], 0xFF);
              EXPECT_EQ(r.dpiStageColor[4], 0x40);
              EXPECT_EQ(r.dpiStageColor[5], 0x00);
          }},
-        {{"dpi.4.enabled=off", "dpi.3.enabled=no"}, [](R r, L) {
+        {{"dpi.4.enabled=off", "dpi.3.enabled=no"},
+         [](R r, L) {
              EXPECT_EQ(r.dpiStageEnabled[3], 0);
              EXPECT_EQ(r.dpiStageEnabled[2], 0);
          }},
-        {{"lighting=neon", "lighting.neon.period=3.5s", "lighting.neon.effect=rgb-fixed-on"}, [](R r, L) {
+        {{"lighting=neon", "lighting.neon.period=3.5s", "lighting.neon.effect=rgb-fixed-on"},
+         [](R r, L) {
              EXPECT_EQ(r.ledMode, 3);
              EXPECT_EQ(r.ledParam[2], 6);
              EXPECT_EQ(r.ledEffect[2], 3);
          }},
-        {{"lighting=Standard", "lighting.standard.brightness=55%"}, [](R r, L) {
+        {{"lighting=Standard", "lighting.standard.brightness=55%"},
+         [](R r, L) {
              EXPECT_EQ(r.ledMode, 1);
              EXPECT_EQ(r.ledParam[0], 5);
          }},
-        {{"lighting.respiration.period=6s", "lighting.respiration.effect=rgb-flash"}, [](R r, L) {
+        {{"lighting.respiration.period=6s", "lighting.respiration.effect=rgb-flash"},
+         [](R r, L) {
              EXPECT_EQ(r.ledParam[1], 2);
              EXPECT_EQ(r.ledEffect[1], 2);
          }},
@@ -94,11 +100,13 @@ TEST_F(SetFixture, EveryKindOfFieldIsWrittenAsTheWindowWritesIt) {
              EXPECT_EQ(r.wheelPageScroll, 1);
          }},
         {{"mode=B"}, [](R r, L) { EXPECT_EQ(r.shownKeyConfig, 1); }},
-        {{"button.A.4=forward"}, [](R r, L l) {
+        {{"button.A.4=forward"},
+         [](R r, L l) {
              EXPECT_EQ(r.keyConfig1.functionKind[3], 3);
              EXPECT_EQ(l[3], "Forward");
          }},
-        {{"button.B.2=combo:Left Ctrl+A"}, [](R r, L l) {
+        {{"button.B.2=combo:Left Ctrl+A"},
+         [](R r, L l) {
              EXPECT_EQ(r.keyConfig2.functionKind[1], 12);
              EXPECT_EQ(r.keyConfig2.comboModifier[1], 0x01);
              EXPECT_EQ(r.keyConfig2.comboKey1[1], 0x04);
@@ -107,40 +115,47 @@ TEST_F(SetFixture, EveryKindOfFieldIsWrittenAsTheWindowWritesIt) {
              EXPECT_EQ(r.keyConfig1.functionKind[1], 1);  // Mode A untouched
          }},
         // A key whose name holds "+" still splits right; names ignore letter case.
-        {{"button.A.3=combo:num ++b"}, [](R r, L l) {
+        {{"button.A.3=combo:num ++b"},
+         [](R r, L l) {
              EXPECT_EQ(r.keyConfig1.comboModifier[2], 0);
              EXPECT_EQ(r.keyConfig1.comboKey1[2], 0x57);
              EXPECT_EQ(r.keyConfig1.comboKey2[2], 0x05);
              EXPECT_EQ(l[2], "Combo Key-Num ++B");
          }},
-        {{"button.A.5=macro:Jump:until-released"}, [](R r, L l) {
+        {{"button.A.5=macro:Jump:until-released"},
+         [](R r, L l) {
              EXPECT_EQ(r.keyConfig1.functionKind[4], 13);
              EXPECT_EQ(r.keyConfig1.macroNumber[4], 1);  // second macro of record.ini
              EXPECT_EQ(r.keyConfig1.macroRepeatMode[4], 2);
              EXPECT_EQ(l[4], "Macro Key-Jump");
          }},
-        {{"button.A.5=macro:jump"}, [](R r, L l) {
+        {{"button.A.5=macro:jump"},
+         [](R r, L l) {
              EXPECT_EQ(r.keyConfig1.macroRepeatMode[4], 0);
              EXPECT_EQ(l[4], "Macro Key-Jump");  // the stored spelling
          }},
-        {{"button.A.6=dpi:loop"}, [](R r, L l) {
+        {{"button.A.6=dpi:loop"},
+         [](R r, L l) {
              EXPECT_EQ(r.keyConfig1.functionKind[5], 6);
              EXPECT_EQ(r.dpiAction1[5], 3);
              EXPECT_EQ(l[5], "DPI Loop");
          }},
-        {{"button.A.2=windows:calculator"}, [](R r, L l) {
+        {{"button.A.2=windows:calculator"},
+         [](R r, L l) {
              EXPECT_EQ(r.keyConfig1.functionKind[1], 8);
              EXPECT_EQ(r.keyConfig1.windowsIndex[1], 2);
              EXPECT_EQ(r.keyConfig1.windowsCode[1], 0x92);
              EXPECT_EQ(r.keyConfig1.windowsClass[1], 1);
              EXPECT_EQ(l[1], "Calculator");
          }},
-        {{"button.A.2=multimedia:Vol+"}, [](R r, L l) {
+        {{"button.A.2=multimedia:Vol+"},
+         [](R r, L l) {
              EXPECT_EQ(r.keyConfig1.mediaIndex[1], 5);
              EXPECT_EQ(r.keyConfig1.mediaCode[1], 0xE9);
              EXPECT_EQ(l[1], "Multimedia-Vol+");
          }},
-        {{"button.A.2=fire:L-Button:5:0"}, [](R r, L l) {
+        {{"button.A.2=fire:L-Button:5:0"},
+         [](R r, L l) {
              EXPECT_EQ(r.keyConfig1.functionKind[1], 10);
              EXPECT_EQ(r.keyConfig1.fireKeyIndex[1], 54);
              EXPECT_EQ(r.keyConfig1.fireKeyCode[1], 0xF0);
@@ -148,18 +163,21 @@ TEST_F(SetFixture, EveryKindOfFieldIsWrittenAsTheWindowWritesIt) {
              EXPECT_EQ(r.keyConfig1.fireKeyTimes[1], 0);
              EXPECT_EQ(l[1], "Fire Key-L-Button");
          }},
-        {{"button.A.2=fire:a"}, [](R r, L l) {  // the dialog's starting speed and count
+        {{"button.A.2=fire:a"},
+         [](R r, L l) {  // the dialog's starting speed and count
              EXPECT_EQ(r.keyConfig1.fireKeyCode[1], 0x04);
              EXPECT_EQ(r.keyConfig1.fireKeySpeed[1], 32);
              EXPECT_EQ(r.keyConfig1.fireKeyTimes[1], 1);
              EXPECT_EQ(l[1], "Fire Key-A");
          }},
-        {{"button.A.2=key:page up"}, [](R r, L l) {
+        {{"button.A.2=key:page up"},
+         [](R r, L l) {
              EXPECT_EQ(r.keyConfig1.functionKind[1], 11);
              EXPECT_EQ(r.keyConfig1.singleKeyCode[1], 0x4B);
              EXPECT_EQ(l[1], "Single Key-Page Up");
          }},
-        {{"button.A.7=key-off", "button.A.2=left-click", "button.A.1=right-click"}, [](R r, L l) {
+        {{"button.A.7=key-off", "button.A.2=left-click", "button.A.1=right-click"},
+         [](R r, L l) {
              // In order: button 2 holds a left click before button 1 gives its own up.
              EXPECT_EQ(r.keyConfig1.functionKind[0], 1);
              EXPECT_EQ(r.keyConfig1.functionKind[1], 0);
@@ -170,7 +188,9 @@ TEST_F(SetFixture, EveryKindOfFieldIsWrittenAsTheWindowWritesIt) {
     for (const AcceptedCase& c : cases) {
         SCOPED_TRACE(c.assignments.front());
         test::TempDir fresh;
-        std::filesystem::copy(dir.path(), fresh.path(), std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            dir.path(), fresh.path(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         std::vector<std::string> args{"set", "--config-dir", fresh.path().string()};
         args.insert(args.end(), c.assignments.begin(), c.assignments.end());
         const CtlRun run = runCtl(args);
@@ -290,8 +310,8 @@ TEST_F(SetFixture, LabelsAreComposedInTheConfiguredLanguageAndFirstRunLabelsAreF
     const UiTexts& russian = uiTexts(Language::Russian);
     const Labels rus = labels("Setting-RUS");
     EXPECT_EQ(rus[3], russian.forward);
-    EXPECT_EQ(rus[1], std::string(russian.multimedia) + "-" +
-                          std::string(multimediaDialogTexts(Language::Russian).entries[4]));
+    EXPECT_EQ(rus[1],
+              std::string(russian.multimedia) + "-" + std::string(multimediaDialogTexts(Language::Russian).entries[4]));
     // The untouched buttons got the default labels the window's first showing would give.
     EXPECT_EQ(rus[0], russian.leftClick);
     EXPECT_EQ(rus[labelIndex(2, 6)], "DPI -");

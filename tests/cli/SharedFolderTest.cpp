@@ -8,16 +8,16 @@
 #include "common/FileCommit.h"
 #include "settings/ConfigFile.h"
 #include "settings/IniFile.h"
-#include "support/RecordingMessageSink.h"
 #include "support/ChildWriters.h"
+#include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <functional>
 #include <set>
-#include <unistd.h>
 
 namespace qx17 {
 namespace {

@@ -38,10 +38,10 @@ Bytes randomConfig(unsigned seed) {
 }
 
 // Names of the sixteen arrays of a key configuration, in their order in the file.
-const std::vector<std::string> kKeyArrays = {
-    "functionKind", "mediaIndex",   "mediaCode",    "windowsIndex",  "windowsCode", "windowsClass",
-    "fireKeyIndex", "fireKeyCode",  "fireKeySpeed", "fireKeyTimes",  "singleKeyCode", "comboModifier",
-    "comboKey1",    "comboKey2",    "macroNumber",  "macroRepeatMode"};
+const std::vector<std::string> kKeyArrays = {"functionKind", "mediaIndex",   "mediaCode",     "windowsIndex",
+                                             "windowsCode",  "windowsClass", "fireKeyIndex",  "fireKeyCode",
+                                             "fireKeySpeed", "fireKeyTimes", "singleKeyCode", "comboModifier",
+                                             "comboKey1",    "comboKey2",    "macroNumber",   "macroRepeatMode"};
 
 TEST(ShowCommand, JsonReportsEveryFieldOfAnArbitraryFile) {
     test::TempDir dir;
@@ -128,11 +128,11 @@ TEST(ShowCommand, TextListsSlotsWithTheParametersTheirKindUses) {
     test::TempDir dir;
     Bytes file(1986, 0);
     std::uint8_t* r = file.data() + 1;
-    r[1925] = 2;                         // 500 Hz
-    r[8] = 11, r[120 + 8] = 0x04;        // keyConfig1 slot 8: Single Key "A"
+    r[1925] = 2;                                                  // 500 Hz
+    r[8] = 11, r[120 + 8] = 0x04;                                 // keyConfig1 slot 8: Single Key "A"
     r[192 + 3] = 13, r[192 + 168 + 3] = 4, r[192 + 180 + 3] = 2;  // keyConfig2 slot 3: macro 5, mode 2
-    r[192 + 5] = 6, r[1973 + 5] = 3;     // keyConfig2 slot 5: DPI Loop
-    r[0] = 20;                           // no such kind
+    r[192 + 5] = 6, r[1973 + 5] = 3;                              // keyConfig2 slot 5: DPI Loop
+    r[0] = 20;                                                    // no such kind
     // Macro 2: loop count 258; a short press, a long release, a short press.
     const Bytes macro = {0x01, 0x02, 0x05, 0x04, 0xAD, 0x04, 0x17, 0x03, 0x00, 0x05};
     std::copy(macro.begin(), macro.end(), r + 384 + 128);
@@ -200,5 +200,5 @@ TEST(ShowCommand, BuiltProgramSeedsAFreshFolderAndShowsIt) {
     EXPECT_TRUE(std::filesystem::exists(dir / "fresh" / "str.ini"));
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

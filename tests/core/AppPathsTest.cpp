@@ -38,7 +38,8 @@ TEST(AppPaths, ChoosesTheFolderInOrderOfPrecedence) {
         {"xdg", [&](PathInputs& in) { in.xdgConfigHome = (root / "xdg").string(); }, root / "xdg" / "vortane", false},
         {"relative xdg ignored", [](PathInputs& in) { in.xdgConfigHome = "rel"; }, home / ".config" / "vortane", false},
         {"portable", [&](PathInputs&) { touch(exe / "config.bin"); }, exe, true},
-        {"override beats portable", [&](PathInputs& in) { in.configDirOverride = root / "mine"; }, root / "mine", false},
+        {"override beats portable", [&](PathInputs& in) { in.configDirOverride = root / "mine"; }, root / "mine",
+         false},
     };
     for (const Case& c : cases) {
         c.setUp(inputs);
@@ -124,5 +125,5 @@ TEST(FactorySettings, SeededFolderLoadsAsAUsableFirstRun) {
     for (const char* key : {"RColor", "GColor", "BColor"}) EXPECT_FALSE(ini->read("Skins", key).empty());
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -11,9 +11,7 @@
 namespace qx17 {
 namespace {
 
-constexpr std::uint8_t kind(FunctionKind k) {
-    return static_cast<std::uint8_t>(k);
-}
+constexpr std::uint8_t kind(FunctionKind k) { return static_cast<std::uint8_t>(k); }
 
 std::string hex(std::span<const std::uint8_t> bytes) {
     std::string out;
@@ -142,8 +140,7 @@ TEST(ButtonCodes, SlotEncodings) {
         {"RGB On/Off",
          [](KeyConfig& c, SlotBytes&, std::size_t s) { c.functionKind[s] = kind(FunctionKind::RgbOnOff); },
          "08 00 03 00"},
-        {"Shift",
-         [](KeyConfig& c, SlotBytes&, std::size_t s) { c.functionKind[s] = kind(FunctionKind::Shift); },
+        {"Shift", [](KeyConfig& c, SlotBytes&, std::size_t s) { c.functionKind[s] = kind(FunctionKind::Shift); },
          "08 00 02 00"},
         {"kind 16 from a damaged file",
          [](KeyConfig& c, SlotBytes&, std::size_t s) {
@@ -151,8 +148,8 @@ TEST(ButtonCodes, SlotEncodings) {
              c.singleKeyCode[s] = 0x04;
          },
          "00 00 00 00"},
-        {"kind 255 from a damaged file",
-         [](KeyConfig& c, SlotBytes&, std::size_t s) { c.functionKind[s] = 255; }, "00 00 00 00"},
+        {"kind 255 from a damaged file", [](KeyConfig& c, SlotBytes&, std::size_t s) { c.functionKind[s] = 255; },
+         "00 00 00 00"},
     };
     for (const Case& c : cases) {
         for (const std::size_t slot : {0u, 4u, 7u}) {
@@ -162,11 +159,9 @@ TEST(ButtonCodes, SlotEncodings) {
             record.dpiAction1.fill(1);
             c.fill(record.keyConfig2, record.dpiAction2, slot);
 
-            EXPECT_EQ(hex(encodeSlot(record, 2, static_cast<int>(slot))), c.code)
-                << c.what << ", slot " << slot;
+            EXPECT_EQ(hex(encodeSlot(record, 2, static_cast<int>(slot))), c.code) << c.what << ", slot " << slot;
             const auto matrices = buildKeyMatrices(record);
-            EXPECT_EQ(hex(std::span(matrices[2]).subspan(slot * 4, 4)), c.code)
-                << c.what << ", slot " << slot;
+            EXPECT_EQ(hex(std::span(matrices[2]).subspan(slot * 4, 4)), c.code) << c.what << ", slot " << slot;
             EXPECT_EQ(hex(std::span(matrices[0]).subspan(slot * 4, 4)), "09 00 01 00") << c.what;
             EXPECT_EQ(matrices[1], KeyMatrix{});
             EXPECT_EQ(matrices[3], KeyMatrix{});

@@ -6,16 +6,13 @@
 namespace qx17 {
 namespace {
 
-const UiTexts& english() {
-    return uiTexts(Language::English);
-}
+const UiTexts& english() { return uiTexts(Language::English); }
 
 TEST(ButtonLabels, FunctionListFollowsTheKinds) {
     const UiTexts& texts = english();
     const std::array<std::string_view, kFunctionKindCount> expected{
-        "Left Click", "Right Click", "Mid Click", "Forward",    "Backward", "Triple-click",
-        "DPI Switch", "RGB On/Off",  "Windows",   "Multimedia", "Fire Key", "Single Key",
-        "Combo Key",  "Macro Key",   "Shift",     "Key Off"};
+        "Left Click", "Right Click", "Mid Click", "Forward",    "Backward",  "Triple-click", "DPI Switch", "RGB On/Off",
+        "Windows",    "Multimedia",  "Fire Key",  "Single Key", "Combo Key", "Macro Key",    "Shift",      "Key Off"};
     EXPECT_EQ(functionListTexts(texts), expected);
     EXPECT_EQ(functionListText(texts, FunctionKind::Shift), "Shift");
     EXPECT_EQ(functionListText(texts, static_cast<FunctionKind>(16)), "");
@@ -23,9 +20,9 @@ TEST(ButtonLabels, FunctionListFollowsTheKinds) {
 
 TEST(ButtonLabels, DefaultLabels) {
     const auto labels = defaultButtonLabels(english());
-    const std::array<std::string_view, kButtonSlots> expected{
-        "Left Click", "Right Click", "Mid Click", "Forward", "Backward", "DPI +",
-        "DPI -",      "Key Off",     "Key Off",   "Key Off", "Key Off",  "Key Off"};
+    const std::array<std::string_view, kButtonSlots> expected{"Left Click", "Right Click", "Mid Click", "Forward",
+                                                              "Backward",   "DPI +",       "DPI -",     "Key Off",
+                                                              "Key Off",    "Key Off",     "Key Off",   "Key Off"};
     EXPECT_EQ(labels, expected);
 
     // Other languages translate the list texts; the DPI sub-list texts stay.
@@ -53,8 +50,7 @@ TEST(ButtonLabels, ComposedLabels) {
         {"", "", "", "Combo Key-"},
     };
     for (const Case& c : combos) {
-        EXPECT_EQ(labelWithDetail(texts, FunctionKind::ComboKey, comboKeyText(c.modifier, c.first, c.second)),
-                  c.label)
+        EXPECT_EQ(labelWithDetail(texts, FunctionKind::ComboKey, comboKeyText(c.modifier, c.first, c.second)), c.label)
             << c.modifier << '|' << c.first << '|' << c.second;
     }
     EXPECT_EQ(labelWithDetail(texts, FunctionKind::SingleKey, ""), "Single Key-");

@@ -38,9 +38,7 @@ protected:
     std::uint8_t kind(int config, int button) const {
         return m_record.keyConfig(config).functionKind[static_cast<std::size_t>(button - 1)];
     }
-    const std::string& label(int config, int button) const {
-        return m_labels[labelIndex(config, button - 1)];
-    }
+    const std::string& label(int config, int button) const { return m_labels[labelIndex(config, button - 1)]; }
     void show(int which) { m_page.showKeyConfig(which); }
 
     SettingsRecord m_record = zeroRecord();
@@ -210,8 +208,8 @@ TEST_F(ButtonPageTest, DialogResultsFillTheirFieldsAndLabels) {
     EXPECT_EQ(c.macroRepeatMode[6], 1);
     for (int button = 2; button <= 7; ++button) EXPECT_EQ(kind(1, button), button + 6);
 
-    const std::array<std::string, 6> labels{"Calculator",        "Multimedia-Mute",          "Fire Key-A",
-                                            "Single Key-F5",     "Combo Key-Left Ctrl+A+B", "Macro Key-Greeting"};
+    const std::array<std::string, 6> labels{"Calculator",    "Multimedia-Mute",         "Fire Key-A",
+                                            "Single Key-F5", "Combo Key-Left Ctrl+A+B", "Macro Key-Greeting"};
     for (int button = 2; button <= 7; ++button)
         EXPECT_EQ(label(1, button), labels[static_cast<std::size_t>(button - 2)]);
 }
@@ -285,8 +283,7 @@ TEST_F(ButtonPageTest, DefaultResetsBothModesAndKeepsTheShownOne) {
     EXPECT_EQ(change.boxes, KeyColumnChange::kAllBoxes);
     EXPECT_EQ(m_record.shownKeyConfig, 1);
     for (int config : {1, 2}) {
-        EXPECT_EQ(m_record.keyConfig(config).functionKind,
-                  (SlotBytes{0, 1, 2, 3, 4, 6, 6, 15, 15, 15, 15, 15}));
+        EXPECT_EQ(m_record.keyConfig(config).functionKind, (SlotBytes{0, 1, 2, 3, 4, 6, 6, 15, 15, 15, 15, 15}));
         EXPECT_EQ(label(config, 1), "Left Click");
         EXPECT_EQ(label(config, 6), "DPI +");
         EXPECT_EQ(label(config, 7), "DPI -");
@@ -326,5 +323,5 @@ TEST_F(ButtonPageTest, RussianLabelsComeFromTheRussianTable) {
     EXPECT_EQ(label(1, 3), std::string(russian.singleKey) + "-A");
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

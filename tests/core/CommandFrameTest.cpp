@@ -72,10 +72,7 @@ TEST(Scrambler, KnownVectorsFollowTheTransformationStepByStep) {
          kScrambleKeyCharacters,
          kScrambleTable,
          {0xC4, 0xD6, 0x27, 0x03, 0xA3, 0x57, 0x0E, 0x4F}},
-        {{1, 2, 3, 4, 5, 6, 7, 8},
-         "000000",
-         ScrambleTable{},
-         {0x31, 0xA9, 0xC1, 0xB9, 0x91, 0x89, 0xA0, 0x18}},
+        {{1, 2, 3, 4, 5, 6, 7, 8}, "000000", ScrambleTable{}, {0x31, 0xA9, 0xC1, 0xB9, 0x91, 0x89, 0xA0, 0x18}},
     };
     for (const auto& c : cases) {
         Bytes8 bytes = c.plain;

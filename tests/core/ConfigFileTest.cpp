@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qx17 {
 namespace {
@@ -62,13 +62,10 @@ TEST(ConfigFile, UnusableFileIsMovedAsideAndTheFactorySettingsAreUsed) {
         const char* said;
     };
     const std::vector<Case> cases{
-        {"empty", [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, Bytes{})); },
-         "0 bytes instead of 1986"},
-        {"one short",
-         [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, randomBytes(kConfigFileSize - 1, 1))); },
+        {"empty", [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, Bytes{})); }, "0 bytes instead of 1986"},
+        {"one short", [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, randomBytes(kConfigFileSize - 1, 1))); },
          "1985 bytes"},
-        {"1,000 bytes", [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, randomBytes(1000, 2))); },
-         "1000 bytes"},
+        {"1,000 bytes", [](const auto& p) { ASSERT_TRUE(writeFileAtomically(p, randomBytes(1000, 2))); }, "1000 bytes"},
         {"folder", [](const auto& p) { std::filesystem::create_directories(p / "inside"); }, "is a folder"},
         {"link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
          "not a regular file"},
@@ -173,8 +170,8 @@ TEST(ConfigFile, FailedSaveKeepsTheOldFileAndSaysSo) {
     test::RecordingMessageSink messages;
     EXPECT_FALSE(saveConfigFile(path, zeroRecord(), messages));
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text, "Error Code is: " + std::to_string(EISDIR) + " \nCannot replace " +
-                                             path.string() + ": it is a folder.");
+    EXPECT_EQ(messages.messages[0].text,
+              "Error Code is: " + std::to_string(EISDIR) + " \nCannot replace " + path.string() + ": it is a folder.");
     EXPECT_EQ(messages.messages[0].caption, "NULL ==fp ");
     EXPECT_TRUE(std::filesystem::is_directory(path / "inside"));
 }
@@ -217,5 +214,5 @@ TEST(ConfigFileFuzz, AnyBytesLoadOrAreIgnored) {
     }
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

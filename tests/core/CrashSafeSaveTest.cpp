@@ -14,18 +14,18 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <functional>
-#include <cstring>
-#include <fstream>
-#include <random>
-#include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <thread>
 
 namespace qx17 {
 namespace {
@@ -135,7 +135,8 @@ private:
                          }});
     }
 
-    void addLabels(const fs::path& folder, std::string initial, const std::string& section, const std::array<Labels, 2>& sets) {
+    void addLabels(const fs::path& folder, std::string initial, const std::string& section,
+                   const std::array<Labels, 2>& sets) {
         fs::create_directories(folder);
         const fs::path path = folder / "str.ini";
         files.push_back({path, std::move(initial), [path, section, sets](int version) {
@@ -171,8 +172,8 @@ TEST(CrashSafeSave, KilledAtRandomMomentsEveryFileIsOldOrNewAndWhole) {
     const auto start = std::chrono::steady_clock::now();
     set.saveAll(0);
     set.saveAll(1);
-    const auto round = std::chrono::duration_cast<std::chrono::microseconds>(
-                           std::chrono::steady_clock::now() - start) / 2;
+    const auto round =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 2;
 
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
@@ -195,8 +196,8 @@ TEST(CrashSafeSave, KilledAtRandomMomentsEveryFileIsOldOrNewAndWhole) {
 
         for (const SavedFile& f : set.files) {
             const std::string bytes = readBytes(f.path);
-            ASSERT_TRUE(f.whole.count(bytes)) << f.path << " is damaged after kill " << kill << " ("
-                                              << bytes.size() << " bytes)";
+            ASSERT_TRUE(f.whole.count(bytes))
+                << f.path << " is damaged after kill " << kill << " (" << bytes.size() << " bytes)";
             // The next start clears what the killed save left behind, and only that.
             const fs::path folder = f.path.parent_path();
             leftTemporaryFiles += static_cast<int>(temporaryFilesIn(folder));
@@ -216,14 +217,9 @@ TEST(CrashSafeSave, StaleTemporaryFilesOfTheOneFileAreRemovedAndNothingElse) {
     TempDir dir;
     const std::string stem = temporaryNameStem("config.bin");
     for (const std::string& name : {stem + "a1B2c3", stem + "000000"}) writeBytes(dir / name, "partial");
-    const std::set<std::string> kept{"config.bin",
-                                     "notes.tmp-backup",
-                                     "config.bin.tmp-a1B2c3",
-                                     temporaryNameStem("str.ini") + "XyZ987",
-                                     stem + "1234567",
-                                     stem + "abc",
-                                     stem + "ab-cde",
-                                     ".tmp-abcdef"};
+    const std::set<std::string> kept{
+        "config.bin",     "notes.tmp-backup", "config.bin.tmp-a1B2c3", temporaryNameStem("str.ini") + "XyZ987",
+        stem + "1234567", stem + "abc",       stem + "ab-cde",         ".tmp-abcdef"};
     for (const std::string& name : kept) writeBytes(dir / name, "keep");
     fs::create_directory(dir / (stem + "sub123"));
     removeStaleTemporaryFilesOf(dir / "config.bin");
@@ -328,5 +324,5 @@ TEST(CrashSafeSave, ReadOnlyFolderLeavesTheOldFilesAndReportsTheFailure) {
     if (!mounted.mounted()) fs::permissions(folder, fs::perms::owner_all);
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -8,8 +8,8 @@
 namespace qx17 {
 namespace {
 
-constexpr Language kAllLanguages[] = {Language::English, Language::SimplifiedChinese,
-                                      Language::TraditionalChinese, Language::Russian};
+constexpr Language kAllLanguages[] = {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese,
+                                      Language::Russian};
 
 // Every text a dialog shows, with its load-failure caption last.
 std::vector<std::vector<std::string_view>> dialogTexts(Language l) {
@@ -69,8 +69,8 @@ TEST(DialogTexts, ShippedWordingInEachLanguage) {
         Get get;
         std::string_view en, chs, cht, rus;
     } rows[] = {
-        {[](Language l) { return singleKeyDialogTexts(l).prompt; }, "Please enter a key", "请输入一个按键", "請輸入一個按鍵",
-         "Выберите клавишу"},
+        {[](Language l) { return singleKeyDialogTexts(l).prompt; }, "Please enter a key", "请输入一个按键",
+         "請輸入一個按鍵", "Выберите клавишу"},
         {[](Language l) { return fireKeyDialogTexts(l).countLabel; }, "Times", "次数", "次數", "Количество"},
         {[](Language l) { return fireKeyDialogTexts(l).countExplanation; },
          "Times (value range 0-255,0 indicates fire key to end when the key released)",
@@ -81,8 +81,8 @@ TEST(DialogTexts, ShippedWordingInEachLanguage) {
         {[](Language l) { return multimediaDialogTexts(l).entries[6]; }, "Vol-", "音量-", "音量-", "Громкость-"},
         {[](Language l) { return windowsFunctionDialogTexts(l).entries[0]; }, "Multimedia Player", "打开多媒体播放器",
          "打開多媒體播放器", "Медиаплеер"},
-        {[](Language l) { return windowsFunctionDialogTexts(l).entries[10]; }, "Browser-My Favorites",
-         "浏览器-收藏夹", "瀏覽器-我的最愛", "Браузер - Избранное"},
+        {[](Language l) { return windowsFunctionDialogTexts(l).entries[10]; }, "Browser-My Favorites", "浏览器-收藏夹",
+         "瀏覽器-我的最愛", "Браузер - Избранное"},
         {[](Language l) { return macroKeyDialogTexts(l).repeatModes[2]; }, "Repeat until the key is released",
          "重复直到该按键松开结束", "重複直到該按鍵鬆開結束", "Повторять пока нажата клавиша"},
         {[](Language l) { return macroKeyDialogTexts(l).prompt; }, "Please select a macro", "请从列表框选择一个宏",
@@ -125,9 +125,8 @@ TEST(FixedTexts, ErrorCodeFillsOnlyTheFirstPlaceholder) {
         {"no code %s", 7, "no code %s"},
         {"", 7, ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(formatErrorCode(c.format, c.code), c.expected) << c.format;
+    for (const auto& c : cases) EXPECT_EQ(formatErrorCode(c.format, c.code), c.expected) << c.format;
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -38,7 +38,8 @@ SettingsRecord recordNumber(int n) {
     r.reportRateCode = n == 1 ? 2 : 8;
     r.dpiLevel = {static_cast<std::uint8_t>(n), 2, 4, 6};
     r.dpiStageEnabled = {1, 1, static_cast<std::uint8_t>(n == 1), 1};
-    for (std::size_t i = 0; i < r.dpiStageColor.size(); ++i) r.dpiStageColor[i] = static_cast<std::uint8_t>(static_cast<std::size_t>(n) * 40 + i);
+    for (std::size_t i = 0; i < r.dpiStageColor.size(); ++i)
+        r.dpiStageColor[i] = static_cast<std::uint8_t>(static_cast<std::size_t>(n) * 40 + i);
     r.ledMode = 2;
     r.ledParam = {0, static_cast<std::uint8_t>(n), 0};
     r.ledEffect = {1, 2, 0};
@@ -62,11 +63,13 @@ std::string configBytes(const SettingsRecord& record) {
 // page shows (sensor read), OK sends the record.
 struct Session {
     explicit Session(std::uint8_t sensorType = 1)
-        : device(options(sensorType)), enumerator(device.makeEnumerator()), monitor(device.makeMonitor()),
+        : device(options(sensorType)),
+          enumerator(device.makeEnumerator()),
+          monitor(device.makeMonitor()),
           link(*enumerator, sleeper, listener) {
         const Bytes seed = factoryConfigFile();
-        std::ofstream(config, std::ios::binary).write(reinterpret_cast<const char*>(seed.data()),
-                                                       static_cast<std::streamsize>(seed.size()));
+        std::ofstream(config, std::ios::binary)
+            .write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
     }
     ~Session() { link.shutdown(); }
 
@@ -81,8 +84,7 @@ struct Session {
     Result<DownloadSummary> download(const SettingsRecord& record) {
         DownloadSaves saves;
         saves.saveSettings = [this](const SettingsRecord& r) { return saveConfigFile(config, r, messages); };
-        return downloadSettings(link.protocol(), record, static_cast<std::uint8_t>(link.sensorType()), image,
-                                saves);
+        return downloadSettings(link.protocol(), record, static_cast<std::uint8_t>(link.sensorType()), image, saves);
     }
 
     // Start, sensor read, download; whether the download found a mouse.
@@ -179,8 +181,8 @@ TEST(DownloadFaults, UnpluggedAtEveryExchange) {
 
         s.hotplug();  // the removal reaches the program
         EXPECT_FALSE(s.link.present());
-        EXPECT_EQ(s.listener.notices,
-                  found ? (std::vector<DeviceNotice>{kDetected, kNotDetected}) : std::vector<DeviceNotice>{kNotDetected});
+        EXPECT_EQ(s.listener.notices, found ? (std::vector<DeviceNotice>{kDetected, kNotDetected})
+                                            : std::vector<DeviceNotice>{kNotDetected});
         EXPECT_EQ(s.listener.hides, found ? 1 : 0);
         EXPECT_EQ(s.link.protocol(), nullptr);
         EXPECT_FALSE(s.download(recordNumber(2)).ok());  // nothing to send to
@@ -217,5 +219,5 @@ TEST(DownloadFaults, DamagedReportAtEveryExchange) {
     }
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -12,8 +12,8 @@ TEST(DpiScale, ScaleOfEachSensorType) {
         std::string_view bottom, top;
         bool sensorSpecific;
     } cases[] = {
-        {1, 12, "500", "7000", true}, {2, 8, "250", "2500", true}, {3, 8, "400", "3200", true},
-        {0, 12, "250", "4000", false}, {4, 12, "250", "4000", false}, {255, 12, "250", "4000", false},
+        {1, 12, "500", "7000", true},   {2, 8, "250", "2500", true},   {3, 8, "400", "3200", true},
+        {0, 12, "250", "4000", false},  {4, 12, "250", "4000", false}, {255, 12, "250", "4000", false},
         {-1, 12, "250", "4000", false},
     };
     for (const auto& c : cases) {
@@ -30,13 +30,23 @@ TEST(DpiScale, LabelsInsideAndOutsideTheScale) {
         int sensorType, level;
         std::string_view label, noticeLabel;
     } cases[] = {
-        {1, 3, "1750", "1750"},   {1, 11, "7000", "7000"}, {1, 12, "", ""},
-        {2, 6, "2000", "2000"},   {2, 7, "2500", "2500"},  {2, 8, "", ""},   {2, 11, "", ""},
-        {3, 0, "400", "400"},     {3, 8, "", ""},
-        {0, 6, "1750", "1750"},   {0, 11, "4000", "4000"}, {0, -1, "", ""},
+        {1, 3, "1750", "1750"},
+        {1, 11, "7000", "7000"},
+        {1, 12, "", ""},
+        {2, 6, "2000", "2000"},
+        {2, 7, "2500", "2500"},
+        {2, 8, "", ""},
+        {2, 11, "", ""},
+        {3, 0, "400", "400"},
+        {3, 8, "", ""},
+        {0, 6, "1750", "1750"},
+        {0, 11, "4000", "4000"},
+        {0, -1, "", ""},
         // Types the mouse never reports keep the default scale on the page,
         // but their notices carry no label.
-        {5, 6, "1750", ""},       {5, 11, "4000", ""},     {-1, 0, "250", ""},
+        {5, 6, "1750", ""},
+        {5, 11, "4000", ""},
+        {-1, 0, "250", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(dpiLabel(c.sensorType, c.level), c.label) << c.sensorType << "/" << c.level;
@@ -52,5 +62,5 @@ TEST(DpiScale, UpperStepsReactOnlyForSensorTypesZeroAndOne) {
     EXPECT_EQ(clickableDpiSteps(5), 8);  // shows twelve steps, the top four ignore clicks
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -47,11 +47,11 @@ TEST(EventReader, DeliversTheSwitchesInOrderAndSkipsEverythingElse) {
     ASSERT_TRUE(reader.start().ok());
 
     queue->push({6, 5, 0, 2, 0, 0, 0, 0});
-    queue->push({1, 7, 0, 2, 0, 0, 0, 0});            // another report ID
-    queue->push({6, 4, 0, 2, 0, 0, 0, 0});            // unknown code
-    queue->push({6, 7});                               // short report
-    queue->push({6, 7, 0, 3, 0, 0, 0, 0, 9, 9, 9});   // longer than the report length: cut
-    queue->push({6, 8, 0, 3, 0, 0, 0, 0});            // passed on; shows nothing later
+    queue->push({1, 7, 0, 2, 0, 0, 0, 0});           // another report ID
+    queue->push({6, 4, 0, 2, 0, 0, 0, 0});           // unknown code
+    queue->push({6, 7});                             // short report
+    queue->push({6, 7, 0, 3, 0, 0, 0, 0, 9, 9, 9});  // longer than the report length: cut
+    queue->push({6, 8, 0, 3, 0, 0, 0, 0});           // passed on; shows nothing later
     queue->push({6, 9, 0, 4, 0, 0, 0, 0});
 
     const auto notices = collector.waitFor(4);
@@ -120,5 +120,5 @@ TEST(EventReader, HandOverDeliversOnTheCallingThreadAndStopReleasesAWaitingReade
     EXPECT_EQ(shown.size(), 1u);
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -20,11 +20,11 @@ TEST(EventReport, KnownCodesOfReportSixBecomeNotices) {
         {{6, 14, 0, 1, 0, 0, 0, 0}, std::nullopt},          // presence codes never come from the mouse
         {{5, 7, 0, 1, 0, 0, 0, 0}, std::nullopt},           // another report ID
         {{0, 7, 0, 1, 0, 0, 0, 0}, std::nullopt},
-        {{6, 7, 0}, std::nullopt},                          // too short to hold a value
+        {{6, 7, 0}, std::nullopt},  // too short to hold a value
         {{}, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parseEventReport(c.report), c.expected) << int(c.report.size());
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cerrno>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 namespace qx17 {
 namespace {

@@ -52,7 +52,8 @@ std::vector<EncodedFile> windowsFiles() {
          IniEncoding::Utf16Le, "\u5DE6\u952E", "Setting-CHS"},
         // Without a mark, and big-endian: recognised by their zero bytes, also
         // with Chinese text whose units hold zeros on the other side.
-        {"Utf16LeNoBom", utf16le(u"[Skins]\r\nLan=CHS\r\n[Setting-CHS]\r\nItem1=\u4E00\u5DE6\u952E\r\nItem2=x\r\n", false),
+        {"Utf16LeNoBom",
+         utf16le(u"[Skins]\r\nLan=CHS\r\n[Setting-CHS]\r\nItem1=\u4E00\u5DE6\u952E\r\nItem2=x\r\n", false),
          IniEncoding::Utf16Le, "\u4E00\u5DE6\u952E", "Setting-CHS"},
         {"Utf16BeBom", utf16be(u"[Skins]\r\nLan=CHT\r\n[Setting-CHT]\r\nItem1=\u529F\u80FD\r\nItem2=x\r\n"),
          IniEncoding::Utf16Be, "\u529F\u80FD", "Setting-CHT"},
@@ -72,8 +73,8 @@ std::vector<EncodedFile> windowsFiles() {
         {"Windows1251", "[Skins]\r\nLan=RUS\r\n[Setting-RUS]\r\nItem1=\xCC\xFB\xF8\xFC\r\nItem2=x\r\n",
          IniEncoding::Windows1251, "\xD0\x9C\xD1\x8B\xD1\x88\xD1\x8C", "Setting-RUS"},
         // "café" in Windows-1252, no "Lan" at all
-        {"Windows1252", "[Setting-EN]\r\nItem1=caf\xE9\r\nItem2=x\r\n", IniEncoding::Windows1252,
-         "caf\xC3\xA9", "Setting-EN"},
+        {"Windows1252", "[Setting-EN]\r\nItem1=caf\xE9\r\nItem2=x\r\n", IniEncoding::Windows1252, "caf\xC3\xA9",
+         "Setting-EN"},
     };
 }
 
@@ -126,16 +127,16 @@ TEST(IniFile, ProfileSemanticsOnACommentedCrlfFile) {
         "Lan=RUS\r\n";
     IniFile ini = IniFile::parse(original);
 
-    EXPECT_EQ(ini.read("SKINS", "lan"), "CHS");            // any case; first section wins
-    EXPECT_EQ(ini.read("Skins", "Path"), "Dark Blue");      // enclosing quotes dropped
-    EXPECT_EQ(ini.read("setting-en", "Item1"), "Left");    // first key wins
+    EXPECT_EQ(ini.read("SKINS", "lan"), "CHS");          // any case; first section wins
+    EXPECT_EQ(ini.read("Skins", "Path"), "Dark Blue");   // enclosing quotes dropped
+    EXPECT_EQ(ini.read("setting-en", "Item1"), "Left");  // first key wins
     EXPECT_EQ(ini.value("Skins", "Missing"), std::nullopt);
     EXPECT_EQ(ini.read("Nowhere", "Item1", "fallback"), "fallback");
     EXPECT_EQ(ini.sectionNames(), (std::vector<std::string>{"Skins", "Setting-EN"}));
 
-    ini.write("skins", "LAN", "EN");         // in place, spacing before the value kept
-    ini.write("Setting-EN", "Item2", "Right");  // after the comment, before the blank line
-    ini.write("Macro", "Name", "m1");        // new section at the end
+    ini.write("skins", "LAN", "EN");                    // in place, spacing before the value kept
+    ini.write("Setting-EN", "Item2", "Right");          // after the comment, before the blank line
+    ini.write("Macro", "Name", "m1");                   // new section at the end
     EXPECT_TRUE(ini.removeKey("Setting-EN", "item1"));  // both copies go
     EXPECT_FALSE(ini.removeKey("Setting-EN", "Item9"));
 
@@ -179,12 +180,14 @@ TEST(IniFile, LfFileWithoutFinalNewlineStaysLf) {
 }
 
 TEST(IniFile, LegacyFileTakingTextItsCodePageCannotHoldBecomesUtf16) {
-    IniFile ini = IniFile::parse("[Skins]\r\nLan=RUS\r\n[Setting-RUS]\r\nItem1=\xCC\xFB\xF8\xFC\r\n", labelFileCodePage());
+    IniFile ini =
+        IniFile::parse("[Skins]\r\nLan=RUS\r\n[Setting-RUS]\r\nItem1=\xCC\xFB\xF8\xFC\r\n", labelFileCodePage());
     ASSERT_EQ(ini.encoding(), IniEncoding::Windows1251);
     ini.write("Setting-RUS", "Item2", "\xE5\xB7\xA6");  // a Chinese character: not in Windows-1251
     EXPECT_EQ(ini.encoding(), IniEncoding::Utf16Le);
     const std::string bytes = ini.serialize();
-    EXPECT_EQ(bytes, utf16le(u"[Skins]\r\nLan=RUS\r\n[Setting-RUS]\r\nItem1=\u041C\u044B\u0448\u044C\r\nItem2=\u5DE6\r\n"));
+    EXPECT_EQ(bytes,
+              utf16le(u"[Skins]\r\nLan=RUS\r\n[Setting-RUS]\r\nItem1=\u041C\u044B\u0448\u044C\r\nItem2=\u5DE6\r\n"));
     IniFile again = IniFile::parse(bytes, labelFileCodePage());
     EXPECT_EQ(again.read("Setting-RUS", "Item1"), "\xD0\x9C\xD1\x8B\xD1\x88\xD1\x8C");
     EXPECT_EQ(again.read("Setting-RUS", "Item2"), "\xE5\xB7\xA6");
@@ -316,7 +319,7 @@ TEST(IniFile, FilesOnDisk) {
     auto loaded = IniFile::load(path);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->path(), path);
-    EXPECT_FALSE(IniFile::load(dir.path()).ok());  // a folder is not a file
+    EXPECT_FALSE(IniFile::load(dir.path()).ok());       // a folder is not a file
     EXPECT_FALSE(IniFile::parse("[A]\n").save().ok());  // nowhere to save
     EXPECT_FALSE(writeProfileString(dir / "missing" / "x.ini", "A", "k", "v").ok());
     // Only the target file remains: no temporary files left behind.
@@ -355,7 +358,9 @@ TEST(IniFileFuzz, ParseWriteSerializeParseAgrees) {
     const std::vector<EncodedFile> seeds = windowsFiles();
     const std::vector<std::string> names = {"Skins", "Setting-EN", "Item1", "Item2", "Path", "Macro1", "k"};
     const std::vector<std::string> values = {"", "v", "\xE4\xBD\xA0", "\xD0\x9C", "caf\xC3\xA9", "a=b", "[x]", ";c"};
-    static const char kAlphabet[] = "[]=;\r\n \t\0\xFF\xFE\xEF\xBB\xBF\xC4\xE3\xA5\x5C" "abcLan";
+    static const char kAlphabet[] =
+        "[]=;\r\n \t\0\xFF\xFE\xEF\xBB\xBF\xC4\xE3\xA5\x5C"
+        "abcLan";
     const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
 
     for (int round = 0; round < 2000; ++round) {
@@ -369,9 +374,9 @@ TEST(IniFileFuzz, ParseWriteSerializeParseAgrees) {
             for (std::size_t m = pick(8); m > 0 && !bytes.empty(); --m) {
                 const std::size_t at = pick(bytes.size());
                 switch (pick(3)) {
-                case 0: bytes[at] = alphabet[pick(alphabet.size())]; break;
-                case 1: bytes.erase(at, 1 + pick(4)); break;
-                default: bytes.insert(at, 1, static_cast<char>(rng())); break;
+                    case 0: bytes[at] = alphabet[pick(alphabet.size())]; break;
+                    case 1: bytes.erase(at, 1 + pick(4)); break;
+                    default: bytes.insert(at, 1, static_cast<char>(rng())); break;
                 }
             }
         }
@@ -381,14 +386,14 @@ TEST(IniFileFuzz, ParseWriteSerializeParseAgrees) {
             const std::string& section = names[pick(names.size())];
             const std::string& key = names[pick(names.size())];
             switch (pick(4)) {
-            case 0: ini.removeKey(section, key); break;
-            case 1: ini.removeSection(section); break;
-            default: {
-                const std::string& value = values[pick(values.size())];
-                ini.write(section, key, value);
-                ASSERT_EQ(ini.value(section, key), value) << "round " << round;
-                break;
-            }
+                case 0: ini.removeKey(section, key); break;
+                case 1: ini.removeSection(section); break;
+                default: {
+                    const std::string& value = values[pick(values.size())];
+                    ini.write(section, key, value);
+                    ASSERT_EQ(ini.value(section, key), value) << "round " << round;
+                    break;
+                }
             }
         }
 
@@ -408,5 +413,5 @@ TEST(IniFileFuzz, ParseWriteSerializeParseAgrees) {
     }
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

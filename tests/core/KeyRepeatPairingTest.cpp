@@ -38,11 +38,9 @@ TEST(KeyRepeatPairingTest, ReleaseNotFollowedByItsPairComesOutBeforeTheNextKey) 
     pairing.press(stroke(30, 100, false));
     pairing.release(stroke(30, 200, true));
     // Another key, or the same key at another time, is a keystroke of its own.
-    EXPECT_EQ(outOf(pairing.press(stroke(31, 200, false))),
-              (std::vector<Out>{{30, true, false}, {31, false, false}}));
+    EXPECT_EQ(outOf(pairing.press(stroke(31, 200, false))), (std::vector<Out>{{30, true, false}, {31, false, false}}));
     pairing.release(stroke(31, 300, true));
-    EXPECT_EQ(outOf(pairing.press(stroke(31, 301, false))),
-              (std::vector<Out>{{31, true, false}, {31, false, false}}));
+    EXPECT_EQ(outOf(pairing.press(stroke(31, 301, false))), (std::vector<Out>{{31, true, false}, {31, false, false}}));
     // The wait ends without a press.
     pairing.release(stroke(31, 400, true));
     ASSERT_TRUE(pairing.waiting());

@@ -10,8 +10,8 @@
 #include "support/PrivateSessionBus.h"
 #include "support/TempDir.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include <future>
 #include <map>
@@ -75,15 +75,14 @@ private:
             nullptr, nullptr, nullptr);
         GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
         static const GDBusInterfaceVTable vtable{nullptr, &FakeKwin::getProperty, &FakeKwin::setProperty, {}};
-        g_dbus_connection_register_object(bus, "/org/kde/KWin/InputDevice", node->interfaces[0], &vtable, this,
-                                          nullptr, nullptr);
+        g_dbus_connection_register_object(bus, "/org/kde/KWin/InputDevice", node->interfaces[0], &vtable, this, nullptr,
+                                          nullptr);
         for (const auto& [name, device] : m_devices)
-            g_dbus_connection_register_object(bus, ("/org/kde/KWin/InputDevice/" + name).c_str(),
-                                              node->interfaces[1], &vtable, this, nullptr, nullptr);
-        GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                      "org.freedesktop.DBus", "RequestName",
-                                                      g_variant_new("(su)", "org.kde.KWin", 0u), nullptr,
-                                                      G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+            g_dbus_connection_register_object(bus, ("/org/kde/KWin/InputDevice/" + name).c_str(), node->interfaces[1],
+                                              &vtable, this, nullptr, nullptr);
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+            g_variant_new("(su)", "org.kde.KWin", 0u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
         if (reply != nullptr) g_variant_unref(reply);
         ready.set_value();
         g_main_loop_run(m_loop);
@@ -100,8 +99,8 @@ private:
         return p.substr(p.rfind('/') + 1);
     }
 
-    static GVariant* getProperty(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
-                                 const gchar* property, GError**, gpointer self) {
+    static GVariant* getProperty(GDBusConnection*, const gchar*, const gchar* path, const gchar*, const gchar* property,
+                                 GError**, gpointer self) {
         auto* kwin = static_cast<FakeKwin*>(self);
         std::lock_guard lock(kwin->m_mutex);
         const std::string name(property);
@@ -118,8 +117,8 @@ private:
         return g_variant_new_boolean(d.flat);
     }
 
-    static gboolean setProperty(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
-                                const gchar* property, GVariant* value, GError**, gpointer self) {
+    static gboolean setProperty(GDBusConnection*, const gchar*, const gchar* path, const gchar*, const gchar* property,
+                                GVariant* value, GError**, gpointer self) {
         auto* kwin = static_cast<FakeKwin*>(self);
         std::lock_guard lock(kwin->m_mutex);
         FakeDevice& d = kwin->m_devices.at(deviceName(path));
@@ -147,11 +146,11 @@ protected:
 };
 
 TEST_F(KwinBackend, MiceTakeEveryLevelTouchpadsAndOtherDevicesAreLeftAlone) {
-    FakeKwin kwin(m_bus.address(),
-                  {{"event3", {}}, {"event4", {true, true, 0.5, true}}, {"event7", {false, false, 0, false}},
-                   {"event9", {}}},
-                  // A name no object path can hold is skipped, not used.
-                  {"event3", "event4", "event7", "event9", "../x y"});
+    FakeKwin kwin(
+        m_bus.address(),
+        {{"event3", {}}, {"event4", {true, true, 0.5, true}}, {"event7", {false, false, 0, false}}, {"event9", {}}},
+        // A name no object path can hold is skipped, not used.
+        {"event3", "event4", "event7", "event9", "../x y"});
     auto settings = makeKwinPointerSettings(m_bus.address());
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->readPrecision(), true);

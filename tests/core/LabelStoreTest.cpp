@@ -89,10 +89,10 @@ TEST(LabelStore, EveryEncodingReadsBackAndKeepsItsFormOnRewrite) {
         IniEncoding encoding;
     };
     const std::vector<Case> cases = {
-        {"CHS", "\xE5\xB7\xA6\xE9\x94\xAE", IniEncoding::Gbk},         // 左键
-        {"CHT", "\xE5\xB7\xA6\xE9\x8D\xB5", IniEncoding::Big5},        // 左鍵
+        {"CHS", "\xE5\xB7\xA6\xE9\x94\xAE", IniEncoding::Gbk},                  // 左键
+        {"CHT", "\xE5\xB7\xA6\xE9\x8D\xB5", IniEncoding::Big5},                 // 左鍵
         {"RUS", "\xD0\x9A\xD0\xBD\xD0\xBE\xD0\xBF", IniEncoding::Windows1251},  // Кноп
-        {"EN", "Cl\xC3\xADk", IniEncoding::Windows1252},              // Clík
+        {"EN", "Cl\xC3\xADk", IniEncoding::Windows1252},                        // Clík
         {"CHS", "\xE5\xB7\xA6\xE9\x94\xAE", IniEncoding::Utf16Le},
         {"RUS", "\xD0\x9A\xD0\xBD\xD0\xBE\xD0\xBF", IniEncoding::Utf8},
         {"CHT", "\xE5\xB7\xA6\xE9\x8D\xB5", IniEncoding::Utf16Be},
@@ -104,16 +104,16 @@ TEST(LabelStore, EveryEncodingReadsBackAndKeepsItsFormOnRewrite) {
             text += std::string(kLabelKeys[i]) + "=" + c.word + std::to_string(i) + "\r\n";
         std::string bytes;
         switch (c.encoding) {
-        case IniEncoding::Utf8: bytes = text; break;
-        case IniEncoding::Utf16Le: bytes = "\xFF\xFE" + utf8ToUtf16Le(text); break;
-        case IniEncoding::Utf16Be:
-            bytes = "\xFF\xFE" + utf8ToUtf16Le(text);
-            for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
-            break;
-        case IniEncoding::Gbk: bytes = *utf8ToLegacy(text, LegacyCodePage::Gbk); break;
-        case IniEncoding::Big5: bytes = *utf8ToLegacy(text, LegacyCodePage::Big5); break;
-        case IniEncoding::Windows1251: bytes = *utf8ToLegacy(text, LegacyCodePage::Windows1251); break;
-        case IniEncoding::Windows1252: bytes = *utf8ToLegacy(text, LegacyCodePage::Windows1252); break;
+            case IniEncoding::Utf8: bytes = text; break;
+            case IniEncoding::Utf16Le: bytes = "\xFF\xFE" + utf8ToUtf16Le(text); break;
+            case IniEncoding::Utf16Be:
+                bytes = "\xFF\xFE" + utf8ToUtf16Le(text);
+                for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+                break;
+            case IniEncoding::Gbk: bytes = *utf8ToLegacy(text, LegacyCodePage::Gbk); break;
+            case IniEncoding::Big5: bytes = *utf8ToLegacy(text, LegacyCodePage::Big5); break;
+            case IniEncoding::Windows1251: bytes = *utf8ToLegacy(text, LegacyCodePage::Windows1251); break;
+            case IniEncoding::Windows1252: bytes = *utf8ToLegacy(text, LegacyCodePage::Windows1252); break;
         }
         test::TempDir dir;
         const LabelStore store(dir / "str.ini");
@@ -165,5 +165,5 @@ TEST(LabelStore, SavingTheLabelsItHoldsLeavesTheFileAlone) {
     EXPECT_EQ(labels, changed);
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

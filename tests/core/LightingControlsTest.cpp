@@ -53,12 +53,9 @@ TEST_F(LightingControlsTest, ParameterAndEffectChoicesWriteTheByteOfTheMode) {
         std::string_view shown;
     };
     const Case cases[] = {
-        {1, LightingList::Parameter, 9, 0, 9, "100%"},
-        {2, LightingList::Parameter, 4, 1, 4, "4S"},
-        {3, LightingList::Parameter, 29, 2, 29, "15S"},
-        {2, LightingList::Effect, 1, 4, 2, "RGB Flash"},
-        {2, LightingList::Effect, 0, 4, 1, "RGB Effect"},
-        {3, LightingList::Effect, 0, 5, 2, "RGB Flash"},
+        {1, LightingList::Parameter, 9, 0, 9, "100%"},      {2, LightingList::Parameter, 4, 1, 4, "4S"},
+        {3, LightingList::Parameter, 29, 2, 29, "15S"},     {2, LightingList::Effect, 1, 4, 2, "RGB Flash"},
+        {2, LightingList::Effect, 0, 4, 1, "RGB Effect"},   {3, LightingList::Effect, 0, 5, 2, "RGB Flash"},
         {3, LightingList::Effect, 1, 5, 3, "RGB Fixed On"},
     };
     for (const Case& c : cases) {
@@ -117,5 +114,5 @@ TEST_F(LightingControlsTest, StoredValuesOutsideTheListsShowEmpty) {
     EXPECT_EQ(m_record.ledParam[2], 30);
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -12,13 +12,10 @@ TEST(LightingTexts, ParameterTextsPerModeWithBounds) {
         int mode, index;
         std::string_view text;
     } cases[] = {
-        {1, 0, "5%"},   {1, 9, "100%"},  {1, 10, ""},
-        {2, 0, "8S"},   {2, 4, "4S"},    {2, 5, ""},
-        {3, 0, "0.5S"}, {3, 1, "1S"},    {3, 28, "14.5S"}, {3, 29, "15S"}, {3, 30, ""},
-        {3, -1, ""},    {0, 0, ""},      {4, 0, ""},
+        {1, 0, "5%"}, {1, 9, "100%"},   {1, 10, ""},    {2, 0, "8S"}, {2, 4, "4S"}, {2, 5, ""}, {3, 0, "0.5S"},
+        {3, 1, "1S"}, {3, 28, "14.5S"}, {3, 29, "15S"}, {3, 30, ""},  {3, -1, ""},  {0, 0, ""}, {4, 0, ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ledParamText(c.mode, c.index), c.text) << c.mode << "/" << c.index;
+    for (const auto& c : cases) EXPECT_EQ(ledParamText(c.mode, c.index), c.text) << c.mode << "/" << c.index;
     // Neon periods go up in half seconds.
     for (std::size_t i = 0; i < kNeonPeriodTexts.size(); ++i) {
         const double seconds = (static_cast<double>(i) + 1) / 2;
@@ -77,5 +74,5 @@ TEST(LightingTexts, DisplayShowsTheStoredValuesOfTheCurrentMode) {
     EXPECT_EQ(lightingDisplay(english, record).parameter, "");
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -93,5 +93,5 @@ TEST(UdevHotplugMonitor, RecognisesTheMouseFromHidIdOrDevicePath) {
     }
 }
 
-} // namespace
-} // namespace qx17::linuxhid
+}  // namespace
+}  // namespace qx17::linuxhid

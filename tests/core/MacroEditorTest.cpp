@@ -69,8 +69,7 @@ TEST_F(MacroEditorTest, LoopCountBoxIsClampedAndWrittenToSlotAndFile) {
         const char* typed;
         const char* box;
         std::uint16_t value;
-    } cases[] = {
-        {"250", "250", 250}, {"99999", "1", 1}, {"0", "1", 1}, {"", "1", 1}, {"65535", "65535", 65535}};
+    } cases[] = {{"250", "250", 250}, {"99999", "1", 1}, {"0", "1", 1}, {"", "1", 1}, {"65535", "65535", 65535}};
     for (const auto& c : cases) {
         m_editor.setLoopBoxText(c.typed);
         EXPECT_EQ(m_editor.loopBoxText(), c.box) << c.typed;
@@ -255,18 +254,8 @@ TEST_F(MacroEditorTest, InsertMouseEventInItsThreeCases) {
          "L-Button Click",
          {"L-Button   Dn", "50 ms", "L-Button   Up", "50 ms"},
          MacroEditor::kNone},
-        {"empty list, press",
-         {},
-         MacroEditor::kNone,
-         "M-Button   Dn",
-         {"M-Button   Dn", "50 ms"},
-         MacroEditor::kNone},
-        {"no selection, lines",
-         {"A   Dn"},
-         MacroEditor::kNone,
-         "R-Button Click",
-         {"A   Dn"},
-         MacroEditor::kNone},
+        {"empty list, press", {}, MacroEditor::kNone, "M-Button   Dn", {"M-Button   Dn", "50 ms"}, MacroEditor::kNone},
+        {"no selection, lines", {"A   Dn"}, MacroEditor::kNone, "R-Button Click", {"A   Dn"}, MacroEditor::kNone},
         {"after an event line, click",
          {"A   Dn", "50 ms", "A   Up"},
          0,

@@ -40,34 +40,27 @@ private:
     std::string name() {
         static const char* const kNames[] = {"Jump", "jump", "", "M", "Макрос", "宏一", "a]b", "x y", "😀"};
         switch (pick(4)) {
-            case 0:
-                return std::string(static_cast<std::size_t>(pick(300)), static_cast<char>('a' + pick(26)));
-            case 1:
-                return randomBytes(pick(40));
-            default:
-                return kNames[pick(std::size(kNames))];
+            case 0: return std::string(static_cast<std::size_t>(pick(300)), static_cast<char>('a' + pick(26)));
+            case 1: return randomBytes(pick(40));
+            default: return kNames[pick(std::size(kNames))];
         }
     }
 
     std::string key() {
-        static const char* const kKeys[] = {"MacroLoopTimes", "ItemCount", "itemcount",
-                                            "Item0",          "Item1",     "Item2"};
+        static const char* const kKeys[] = {"MacroLoopTimes", "ItemCount", "itemcount", "Item0", "Item1", "Item2"};
         if (pick(3) == 0) return "Item" + std::to_string(pick(200));
         return kKeys[pick(std::size(kKeys))];
     }
 
     std::string value() {
-        static const char* const kValues[] = {
-            "A   Dn",     "A   Up",         "50 ms", "2345 ms", "-1270 ms", "1271 ms", "L-Button   Dn",
-            "   Dn   Up", "99999999999999", "-5",    "0",       "70000",    "abc",     "12xy",
-            "",           "Num 0   Up",     "Ж   Dn"};
+        static const char* const kValues[] = {"A   Dn",     "A   Up",        "50 ms",      "2345 ms",        "-1270 ms",
+                                              "1271 ms",    "L-Button   Dn", "   Dn   Up", "99999999999999", "-5",
+                                              "0",          "70000",         "abc",        "12xy",           "",
+                                              "Num 0   Up", "Ж   Dn"};
         switch (pick(5)) {
-            case 0:
-                return std::to_string(static_cast<std::int64_t>(m_random()) - (1LL << 31));
-            case 1:
-                return randomBytes(pick(1100));
-            default:
-                return kValues[pick(std::size(kValues))];
+            case 0: return std::to_string(static_cast<std::int64_t>(m_random()) - (1LL << 31));
+            case 1: return randomBytes(pick(1100));
+            default: return kValues[pick(std::size(kValues))];
         }
     }
 
@@ -111,12 +104,11 @@ TEST(MacroFuzz, RandomFilesNeverCrashOrWriteOutsideTheirSlots) {
         ASSERT_LE(report.slotsBuilt, kMacroSlots) << "round " << round;
         const std::uint8_t* macroStart = record.macroImage(0);
         const std::uint8_t* builtEnd = record.macroImage(0) + report.slotsBuilt * kMacroImageSize;
-        ASSERT_TRUE(
-            std::equal(before.bytes(), before.bytes() + (macroStart - record.bytes()), record.bytes()))
+        ASSERT_TRUE(std::equal(before.bytes(), before.bytes() + (macroStart - record.bytes()), record.bytes()))
             << "round " << round;
         const std::size_t keptFrom = static_cast<std::size_t>(builtEnd - record.bytes());
-        ASSERT_TRUE(std::equal(before.bytes() + keptFrom, before.bytes() + kSettingsRecordSize,
-                               record.bytes() + keptFrom))
+        ASSERT_TRUE(
+            std::equal(before.bytes() + keptFrom, before.bytes() + kSettingsRecordSize, record.bytes() + keptFrom))
             << "round " << round;
 
         const std::vector<std::string> names = store.listMacros();

@@ -30,8 +30,8 @@ Bytes slotBytes(const SettingsRecord& record, std::size_t slot) {
 Bytes build(const Lines& lines, std::string_view loopText = "1", std::size_t* dropped = nullptr) {
     std::array<std::uint8_t, kMacroImageSize> image;
     image.fill(0xEE);  // every byte must be written
-    const std::size_t left = MacroImageBuilder::buildImage(loopText, static_cast<std::int32_t>(lines.size()),
-                                                           lines, MacroImage{image});
+    const std::size_t left =
+        MacroImageBuilder::buildImage(loopText, static_cast<std::int32_t>(lines.size()), lines, MacroImage{image});
     if (dropped) *dropped = left;
     return Bytes(image.begin(), image.end());
 }
@@ -60,8 +60,7 @@ TEST(MacroImageBuilder, EntryFormsFollowTheDelay) {
     };
     for (const auto& c : cases) {
         const MacroEntry entry = MacroImageBuilder::encodeEntry(c.release, c.key, c.delay);
-        EXPECT_EQ(Bytes(entry.bytes.begin(), entry.bytes.begin() + entry.size), c.expected)
-            << "delay " << c.delay;
+        EXPECT_EQ(Bytes(entry.bytes.begin(), entry.bytes.begin() + entry.size), c.expected) << "delay " << c.delay;
     }
 }
 
@@ -73,13 +72,9 @@ TEST(MacroImageBuilder, LinesBecomeEntriesWithTheDelayOfTheNextLine) {
     } cases[] = {
         {"jump", {"A   Dn", "50 ms", "A   Up"}, {0x00, 0x01, 0x05, 0x04, 0x80, 0x04}},
         {"long delay", {"A   Dn", "2345 ms", "A   Up"}, {0x00, 0x01, 0x2D, 0x04, 0x17, 0x03, 0x80, 0x04}},
-        {"starts with a release",
-         {"50 ms", "Enter   Up", "50 ms", "Enter   Dn"},
-         {0x00, 0x01, 0x85, 0x28, 0x00, 0x28}},
+        {"starts with a release", {"50 ms", "Enter   Up", "50 ms", "Enter   Dn"}, {0x00, 0x01, 0x85, 0x28, 0x00, 0x28}},
         {"event lines in a row", {"A   Dn", "B   Dn", "50 ms"}, {0x00, 0x01, 0x00, 0x04, 0x05, 0x05}},
-        {"unknown and lower-case names",
-         {"Volume Up   Dn", "20 ms", "a   Up"},
-         {0x00, 0x01, 0x02, 0x00, 0x80, 0x00}},
+        {"unknown and lower-case names", {"Volume Up   Dn", "20 ms", "a   Up"}, {0x00, 0x01, 0x02, 0x00, 0x80, 0x00}},
         {"mouse buttons",
          {"L-Button   Dn", "50 ms", "L-Button   Up", "50 ms", "M-Button   Dn"},
          {0x00, 0x01, 0x05, 0xF0, 0x85, 0xF0, 0x00, 0xF2}},
@@ -94,8 +89,7 @@ TEST(MacroImageBuilder, LoopCountTextOutsideOneTo65535GivesOne) {
     const struct {
         const char* text;
         std::uint16_t loop;
-    } cases[] = {{"0", 1},  {"70000", 1}, {"abc", 1},       {"", 1},
-                 {"-3", 1}, {"12xy", 12}, {"65535", 65535}, {"258", 258}};
+    } cases[] = {{"0", 1}, {"70000", 1}, {"abc", 1}, {"", 1}, {"-3", 1}, {"12xy", 12}, {"65535", 65535}, {"258", 258}};
     for (const auto& c : cases) {
         EXPECT_EQ(MacroImageBuilder::loopCountOfText(c.text), c.loop) << c.text;
         const Bytes image = build({"A   Dn"}, c.text);
@@ -104,9 +98,7 @@ TEST(MacroImageBuilder, LoopCountTextOutsideOneTo65535GivesOne) {
     }
 }
 
-TEST(MacroImageBuilder, MacroWithoutLinesIsAllZero) {
-    EXPECT_EQ(build({}, "5"), slotOf({}));
-}
+TEST(MacroImageBuilder, MacroWithoutLinesIsAllZero) { EXPECT_EQ(build({}, "5"), slotOf({})); }
 
 TEST(MacroImageBuilder, EntriesThatDoNotFitAreLeftOutFromTheFirstOne) {
     // A full recording: 64 keystrokes, "50 ms" between them, needs 128 bytes.
@@ -161,9 +153,7 @@ TEST(MacroImageBuilder, SlotOperationsStayInsideTheMacroArea) {
 
 class MacroRebuildTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::fill(m_record.bytes(), m_record.bytes() + kSettingsRecordSize, std::uint8_t{0x5A});
-    }
+    void SetUp() override { std::fill(m_record.bytes(), m_record.bytes() + kSettingsRecordSize, std::uint8_t{0x5A}); }
     test::TempDir m_dir;
     MacroStore m_store{m_dir / "record.ini"};
     SettingsRecord m_record = zeroRecord();
@@ -192,14 +182,12 @@ TEST_F(MacroRebuildTest, SlotKHoldsTheKthMacroAndLaterSlotsAreKept) {
         EXPECT_EQ(slotBytes(m_record, slot), slotBytes(before, slot));
     // Nothing outside the macro area moves.
     EXPECT_TRUE(std::equal(before.bytes(), before.bytes() + 384, m_record.bytes()));
-    EXPECT_TRUE(
-        std::equal(before.bytes() + 1920, before.bytes() + kSettingsRecordSize, m_record.bytes() + 1920));
+    EXPECT_TRUE(std::equal(before.bytes() + 1920, before.bytes() + kSettingsRecordSize, m_record.bytes() + 1920));
 }
 
 TEST_F(MacroRebuildTest, OnlyTheFirstTwelveMacrosGetSlots) {
     std::string text;
-    for (int i = 0; i < 14; ++i)
-        text += macroSection("M" + std::to_string(i), std::to_string(i + 1), {"A   Dn"});
+    for (int i = 0; i < 14; ++i) text += macroSection("M" + std::to_string(i), std::to_string(i + 1), {"A   Dn"});
     writeTextFile(m_store.path(), text);
     const SettingsRecord before = m_record;
     const MacroRebuildReport report = MacroImageBuilder::rebuildAll(m_store, m_record);
@@ -207,8 +195,7 @@ TEST_F(MacroRebuildTest, OnlyTheFirstTwelveMacrosGetSlots) {
     EXPECT_EQ(report.slotsBuilt, 12u);
     EXPECT_EQ(report.macrosWithoutSlot, (Lines{"M12", "M13"}));
     EXPECT_EQ(MacroImageBuilder::loopCount(m_record, 11), 12);
-    EXPECT_TRUE(
-        std::equal(before.bytes() + 1920, before.bytes() + kSettingsRecordSize, m_record.bytes() + 1920));
+    EXPECT_TRUE(std::equal(before.bytes() + 1920, before.bytes() + kSettingsRecordSize, m_record.bytes() + 1920));
 }
 
 TEST_F(MacroRebuildTest, ReportsTheMacrosThatDidNotFit) {

@@ -12,12 +12,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-RecordedKey press(const std::string& name, bool autoRepeat = false) {
-    return {name, false, autoRepeat, 0};
-}
-RecordedKey release(const std::string& name) {
-    return {name, true, false, 0};
-}
+RecordedKey press(const std::string& name, bool autoRepeat = false) { return {name, false, autoRepeat, 0}; }
+RecordedKey release(const std::string& name) { return {name, true, false, 0}; }
 
 class MacroRecorderTest : public ::testing::Test {
 protected:
@@ -62,8 +58,7 @@ TEST_F(MacroRecorderTest, PressesAndReleasesBecomeLinesWithFiftyMsBetween) {
 
 TEST_F(MacroRecorderTest, AutoRepeatOfTheLastPressedKeyGivesOnePressLine) {
     startClean();
-    for (const RecordedKey& key : {press("A"), press("A", true), press("A", true), release("A")})
-        m_recorder.onKey(key);
+    for (const RecordedKey& key : {press("A"), press("A", true), press("A", true), release("A")}) m_recorder.onKey(key);
     EXPECT_EQ(m_editor.lines(), (Lines{"A   Dn", "50 ms", "A   Up"}));
     EXPECT_EQ(m_recorder.eventCount(), 2u);
 

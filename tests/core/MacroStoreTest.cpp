@@ -146,8 +146,8 @@ TEST(MacroStoreEncodings, EveryLanguageAndEncodingRoundTrips) {
     };
     const Language languages[] = {
         {"EN", "Caf\xC3\xA9 Saut", "R\xC3\xA9p\xC3\xA9ter", IniEncoding::Windows1252},
-        {"CHS", "\xE8\xB7\xB3\xE8\xB7\x83", "\xE8\xBF\x9E\xE5\x8F\x91", IniEncoding::Gbk},      // 跳跃, 连发
-        {"CHT", "\xE8\xB7\xB3\xE8\xBA\x8D", "\xE9\x80\xA3\xE7\x99\xBC", IniEncoding::Big5},     // 跳躍, 連發
+        {"CHS", "\xE8\xB7\xB3\xE8\xB7\x83", "\xE8\xBF\x9E\xE5\x8F\x91", IniEncoding::Gbk},   // 跳跃, 连发
+        {"CHT", "\xE8\xB7\xB3\xE8\xBA\x8D", "\xE9\x80\xA3\xE7\x99\xBC", IniEncoding::Big5},  // 跳躍, 連發
         {"RUS", "\xD0\x9F\xD1\x80\xD1\x8B\xD0\xB6\xD0\xBE\xD0\xBA", "\xD0\x9E\xD0\xB3\xD0\xBE\xD0\xBD\xD1\x8C",
          IniEncoding::Windows1251},  // Прыжок, Огонь
     };
@@ -169,20 +169,32 @@ TEST(MacroStoreEncodings, EveryLanguageAndEncodingRoundTrips) {
             std::string bytes;
             IniEncoding encoding = IniEncoding::Utf8;
             switch (form.form) {
-            case Form::CodePage:
-                bytes = *utf8ToLegacy(text, language.codePage == IniEncoding::Gbk    ? LegacyCodePage::Gbk
-                                            : language.codePage == IniEncoding::Big5 ? LegacyCodePage::Big5
-                                            : language.codePage == IniEncoding::Windows1251
-                                                ? LegacyCodePage::Windows1251
-                                                : LegacyCodePage::Windows1252);
-                encoding = language.codePage;
-                break;
-            case Form::Utf8: bytes = text; break;
-            case Form::Utf8Bom: bytes = "\xEF\xBB\xBF" + text; break;
-            case Form::Utf16LeBom: bytes = "\xFF\xFE" + utf8ToUtf16Le(text); encoding = IniEncoding::Utf16Le; break;
-            case Form::Utf16LeBare: bytes = utf8ToUtf16Le(text); encoding = IniEncoding::Utf16Le; break;
-            case Form::Utf16BeBom: bytes = turnedRound("\xFF\xFE" + utf8ToUtf16Le(text)); encoding = IniEncoding::Utf16Be; break;
-            case Form::Utf16BeBare: bytes = turnedRound(utf8ToUtf16Le(text)); encoding = IniEncoding::Utf16Be; break;
+                case Form::CodePage:
+                    bytes = *utf8ToLegacy(text, language.codePage == IniEncoding::Gbk    ? LegacyCodePage::Gbk
+                                                : language.codePage == IniEncoding::Big5 ? LegacyCodePage::Big5
+                                                : language.codePage == IniEncoding::Windows1251
+                                                    ? LegacyCodePage::Windows1251
+                                                    : LegacyCodePage::Windows1252);
+                    encoding = language.codePage;
+                    break;
+                case Form::Utf8: bytes = text; break;
+                case Form::Utf8Bom: bytes = "\xEF\xBB\xBF" + text; break;
+                case Form::Utf16LeBom:
+                    bytes = "\xFF\xFE" + utf8ToUtf16Le(text);
+                    encoding = IniEncoding::Utf16Le;
+                    break;
+                case Form::Utf16LeBare:
+                    bytes = utf8ToUtf16Le(text);
+                    encoding = IniEncoding::Utf16Le;
+                    break;
+                case Form::Utf16BeBom:
+                    bytes = turnedRound("\xFF\xFE" + utf8ToUtf16Le(text));
+                    encoding = IniEncoding::Utf16Be;
+                    break;
+                case Form::Utf16BeBare:
+                    bytes = turnedRound(utf8ToUtf16Le(text));
+                    encoding = IniEncoding::Utf16Be;
+                    break;
             }
             writeTextFile(dir / "record.ini", bytes);
 
@@ -196,8 +208,8 @@ TEST(MacroStoreEncodings, EveryLanguageAndEncodingRoundTrips) {
             auto reread = store.load();
             ASSERT_TRUE(reread);
             EXPECT_EQ(reread->encoding(), encoding);
-            EXPECT_EQ(reread->hasByteOrderMark(), form.form == Form::Utf8Bom || form.form == Form::Utf16LeBom ||
-                                                      form.form == Form::Utf16BeBom);
+            EXPECT_EQ(reread->hasByteOrderMark(),
+                      form.form == Form::Utf8Bom || form.form == Form::Utf16LeBom || form.form == Form::Utf16BeBom);
             EXPECT_EQ(store.listMacros(), (Lines{language.name, language.second}));
             EXPECT_EQ(store.readLines(language.name), lines);
             EXPECT_EQ(store.readLoopText(language.name), "7");
@@ -325,8 +337,8 @@ TEST_F(MacroStoreTest, ReadsWhatTheIniDocumentReads) {
         {"UTF-16BE", utf16(u"[\u0416\u043C]\r\nItemCount=1\r\nItem0=\u0416   Dn\r\n", true)},
         {"UTF-16BE without a mark", utf16(u"[Jump]\r\nItemCount=1\r\nItem0=A   Dn\r\n", true, false)},
         {"legacy code page", "[R\xE0]\nItemCount=1\nItem0=\xE0   Dn\nItem1=x\n"},
-        {"long value", "[Long]\nMacroLoopTimes=" + std::string(1100, '7') + "\nItemCount=1\nItem0=" +
-                           std::string(1500, 'x') + "\n"},
+        {"long value",
+         "[Long]\nMacroLoopTimes=" + std::string(1100, '7') + "\nItemCount=1\nItem0=" + std::string(1500, 'x') + "\n"},
         {"no sections", "ItemCount=1\nItem0=A   Dn\n"},
     };
     for (const auto& [what, bytes] : files) {
@@ -334,9 +346,7 @@ TEST_F(MacroStoreTest, ReadsWhatTheIniDocumentReads) {
         writeTextFile(m_store.path(), bytes);
         const auto ini = IniFile::load(m_store.path());
         ASSERT_TRUE(ini);
-        const auto clipped = [](const std::string& v) {
-            return std::string{utf16Prefix(v, MacroStore::kValueLimit)};
-        };
+        const auto clipped = [](const std::string& v) { return std::string{utf16Prefix(v, MacroStore::kValueLimit)}; };
         EXPECT_EQ(m_store.listMacros(), MacroStore::walkSectionList(ini->sectionNames()));
         const auto all = m_store.readAllMacros();
         ASSERT_TRUE(all);
@@ -352,7 +362,8 @@ TEST_F(MacroStoreTest, ReadsWhatTheIniDocumentReads) {
             EXPECT_EQ(m_store.readLoopText(name), loop);
             EXPECT_EQ(m_store.readItemCount(name), count);
             EXPECT_EQ(m_store.readLines(name), lines);
-            const auto listed = std::find_if(all->begin(), all->end(), [&](const StoredMacro& m) { return m.name == name; });
+            const auto listed =
+                std::find_if(all->begin(), all->end(), [&](const StoredMacro& m) { return m.name == name; });
             if (listed != all->end()) {
                 EXPECT_EQ(listed->loopText, loop);
                 EXPECT_EQ(listed->lines, lines);

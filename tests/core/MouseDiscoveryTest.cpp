@@ -28,7 +28,10 @@ TEST(MouseDiscovery, OrderOfTheCollectionsDecidesWhatIsOpened) {
         {"events listed first", {eventCollection("/e"), configCollection("/c")}, true, true, {"/e", "/c"}},
         // Discovery stops at the configuration collection.
         {"configuration listed first", {configCollection("/c"), eventCollection("/e")}, true, false, {"/c"}},
-        {"another product is skipped", {otherProduct("/x"), eventCollection("/e"), configCollection("/c")}, true, true,
+        {"another product is skipped",
+         {otherProduct("/x"), eventCollection("/e"), configCollection("/c")},
+         true,
+         true,
          {"/e", "/c"}},
         {"only another product", {otherProduct("/x")}, false, false, {}},
         {"only the event collection", {eventCollection("/e")}, false, true, {"/e"}},
@@ -87,5 +90,5 @@ TEST(MouseDiscovery, AnUnopenableCollectionEndsDiscoveryWithItsReason) {
     EXPECT_EQ(result.failure->message, "no HID library");
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

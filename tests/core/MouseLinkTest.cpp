@@ -19,7 +19,9 @@ constexpr DeviceNotice kNotDetected{kNoticeMouseNotDetected, 0};
 
 struct Rig {
     explicit Rig(SimulatedDeviceOptions options = {})
-        : device(options), enumerator(device.makeEnumerator()), monitor(device.makeMonitor()),
+        : device(options),
+          enumerator(device.makeEnumerator()),
+          monitor(device.makeMonitor()),
           link(*enumerator, sleeper, listener) {}
 
     void plugEvents() { link.handleHotplug(monitor->takeEvents()); }
@@ -189,5 +191,5 @@ TEST(MouseLink, AMouseThatMayNotBeOpenedIsReportedAsSuchNotAsMissing) {
     EXPECT_EQ(listener.hides, 0);
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -48,11 +48,9 @@ TEST(Notice, DpiLabelFollowsTheSensorScale) {
         int stage;
         const char* label;
     } cases[] = {
-        {0, 1, "750"},  {0, 3, "3000"},
-        {1, 1, "1500"}, {1, 3, "5000"},
-        {2, 2, "2500"}, {2, 3, ""},   // level 9 lies beyond the eight-step scale
-        {3, 2, "3200"}, {3, 1, "1200"},
-        {4, 1, ""},     {255, 2, ""}, // sensor types the mouse does not report
+        {0, 1, "750"},  {0, 3, "3000"}, {1, 1, "1500"}, {1, 3, "5000"},
+        {2, 2, "2500"}, {2, 3, ""},                                    // level 9 lies beyond the eight-step scale
+        {3, 2, "3200"}, {3, 1, "1200"}, {4, 1, ""},     {255, 2, ""},  // sensor types the mouse does not report
     };
     for (const auto& c : cases) {
         const auto balloon = noticeBalloon({7, c.stage}, en, record, c.sensorType);
@@ -64,8 +62,8 @@ TEST(Notice, DpiLabelFollowsTheSensorScale) {
 
 TEST(Notice, EveryLanguageUsesItsOwnTexts) {
     const SettingsRecord record = recordWithLevels({1, 1, 1, 1});
-    for (Language language : {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese,
-                              Language::Russian}) {
+    for (Language language :
+         {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese, Language::Russian}) {
         const UiTexts& t = uiTexts(language);
         EXPECT_EQ(noticeBalloon({5, 4}, t, record, 3)->text, t.switchReportRate[2]);
         EXPECT_EQ(noticeBalloon({7, 2}, t, record, 3)->text, std::string(t.switchDpiStage[1]) + "800");
@@ -81,5 +79,5 @@ TEST(Notice, EveryLanguageUsesItsOwnTexts) {
     EXPECT_EQ(noticeBalloon({9, 7}, uiTexts(Language::Russian), record, 0)->text, "Макрос  7");
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

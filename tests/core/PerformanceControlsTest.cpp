@@ -99,5 +99,5 @@ TEST(PerformanceControls, SwatchOpensTheChooserOnlyForAStageThatIsOn) {
     EXPECT_EQ(record.dpiStageColor[0], 255) << "other stages keep their colours";
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 
 namespace qx17 {
 namespace {
@@ -117,7 +117,10 @@ TEST_F(GSettingsBackend, WheelLinesAreNotAGnomeSettingAndStrayValuesAreHeld) {
 TEST_F(GSettingsBackend, AKeyfileThatCannotBeWrittenIsAFailure) {
     // The keyfile's folder is a file: nothing can be stored.
     test::TempDir dir;
-    { FILE* f = std::fopen((dir / "blocked").c_str(), "w"); std::fclose(f); }
+    {
+        FILE* f = std::fopen((dir / "blocked").c_str(), "w");
+        std::fclose(f);
+    }
     auto settings = makeGSettingsPointerSettings((dir / "blocked" / "keyfile").string());
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->writeSpeed(4), PointerWrite::Failed);
@@ -136,9 +139,7 @@ protected:
     Shell kreadconfig(const std::string& fileGroupKey) {
         return shell("XDG_CONFIG_HOME='" + m_home.path().string() + "' kreadconfig5 " + fileGroupKey);
     }
-    std::string config(const char* file) {
-        return shell("cat '" + (m_home / file).string() + "'").out;
-    }
+    std::string config(const char* file) { return shell("cat '" + (m_home / file).string() + "'").out; }
     test::TempDir m_home;
     std::unique_ptr<PointerSettings> m_settings;
 };
@@ -187,8 +188,8 @@ TEST_F(KdeBackend, PageScrollIsRefusedAndMissingToolsFail) {
     EXPECT_EQ(m_settings->writeWheelLines(-1), PointerWrite::Unsupported);
     EXPECT_EQ(m_settings->readWheelLines(), 5);
 
-    auto broken = makeKdePointerSettings({"/nonexistent/kreadconfig", "/nonexistent/kwriteconfig", false, false,
-                                          m_home.path().string()});
+    auto broken = makeKdePointerSettings(
+        {"/nonexistent/kreadconfig", "/nonexistent/kwriteconfig", false, false, m_home.path().string()});
     EXPECT_EQ(broken->writeSpeed(10), PointerWrite::Failed);
     EXPECT_EQ(broken->readSpeed(), std::nullopt);
 }
@@ -253,9 +254,7 @@ TEST_F(X11Backend, SettingsMadeWithXsetReadAsLevels) {
     EXPECT_EQ(m_settings->readSpeed(), 10);
 }
 
-TEST(X11BackendDisplay, NoDisplayGivesNoBackend) {
-    EXPECT_EQ(makeX11PointerSettings(":4095"), nullptr);
-}
+TEST(X11BackendDisplay, NoDisplayGivesNoBackend) { EXPECT_EQ(makeX11PointerSettings(":4095"), nullptr); }
 
 }  // namespace
 }  // namespace qx17

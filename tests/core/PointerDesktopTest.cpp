@@ -13,8 +13,8 @@ namespace {
 struct SpeedRow {
     int level;
     int speed;
-    double unit;            // GNOME, KDE and libinput
-    int coreNumerator;      // X core pointer factor, over 10
+    double unit;        // GNOME, KDE and libinput
+    int coreNumerator;  // X core pointer factor, over 10
 };
 constexpr std::array<SpeedRow, 11> kSpeedTable{{
     {1, 1, -1.0, 11},
@@ -90,14 +90,14 @@ TEST(PointerBackendChoice, DesktopFirstThenWhatIsThere) {
         {"GNOME", "wayland", true, true, true, false, K::GSettings},
         {"ubuntu:GNOME", "x11", false, true, true, false, K::GSettings},
         {"Budgie:GNOME", "x11", false, true, true, true, K::GSettings},
-        {"GNOME", "x11", false, true, false, false, K::X11},          // schema missing
+        {"GNOME", "x11", false, true, false, false, K::X11},  // schema missing
         {"GNOME", "wayland", true, true, false, false, K::Nothing},
         {"KDE", "wayland", true, true, true, true, K::Kde},
-        {"kde", "x11", false, true, false, false, K::X11},            // no kreadconfig/kwriteconfig
+        {"kde", "x11", false, true, false, false, K::X11},  // no kreadconfig/kwriteconfig
         {"XFCE", "x11", false, true, true, true, K::X11},
         {"MATE", "", false, true, true, false, K::X11},
-        {"", "", false, true, false, false, K::X11},                  // a bare window manager
-        {"sway", "wayland", true, true, true, true, K::Nothing},      // Xwayland does not reach sway
+        {"", "", false, true, false, false, K::X11},              // a bare window manager
+        {"sway", "wayland", true, true, true, true, K::Nothing},  // Xwayland does not reach sway
         {"Hyprland", "", true, false, false, false, K::Nothing},
         {"", "tty", false, false, true, true, K::Nothing},
         {"GNOMEISH", "x11", false, false, true, false, K::Nothing},  // names match whole

@@ -3,11 +3,11 @@
 #include <memory>
 #include <set>
 
-#include "settings/SettingsRecord.h"
-#include "support/RecordingMessageSink.h"
 #include "desktop/pointer/DeferredPointerSettings.h"
 #include "desktop/pointer/PointerLevels.h"
 #include "desktop/pointer/PointerSettingsApply.h"
+#include "settings/SettingsRecord.h"
+#include "support/RecordingMessageSink.h"
 
 namespace qx17 {
 namespace {
@@ -55,19 +55,13 @@ public:
     bool supports(PointerSetting s) const override { return !unsupported.count(s); }
     std::optional<bool> readPrecision() override { return read(PointerSetting::Precision, values.precision); }
     std::optional<int> readSpeed() override { return read(PointerSetting::Speed, values.speed); }
-    std::optional<int> readWheelLines() override {
-        return read(PointerSetting::WheelLines, values.wheelLines);
-    }
+    std::optional<int> readWheelLines() override { return read(PointerSetting::WheelLines, values.wheelLines); }
     std::optional<unsigned> readDoubleClickMs() override {
         return read(PointerSetting::DoubleClick, values.doubleClickMs);
     }
-    PointerWrite writePrecision(bool on) override {
-        return write(PointerSetting::Precision, values.precision, on);
-    }
+    PointerWrite writePrecision(bool on) override { return write(PointerSetting::Precision, values.precision, on); }
     PointerWrite writeSpeed(int v) override { return write(PointerSetting::Speed, values.speed, v); }
-    PointerWrite writeWheelLines(int v) override {
-        return write(PointerSetting::WheelLines, values.wheelLines, v);
-    }
+    PointerWrite writeWheelLines(int v) override { return write(PointerSetting::WheelLines, values.wheelLines, v); }
     PointerWrite writeDoubleClickMs(unsigned v) override {
         return write(PointerSetting::DoubleClick, values.doubleClickMs, v);
     }
@@ -148,10 +142,9 @@ TEST_F(PointerSettingsApplyTest, ASettingTheDesktopLacksIsSaidOncePerRun) {
     m_apply.apply(m_record);
     m_apply.apply(m_record);
     m_apply.restoreDefaults();
-    EXPECT_EQ(
-        texts(),
-        std::vector<std::string>{
-            "This desktop has no setting for wheel scroll lines; the other pointer settings were applied."});
+    EXPECT_EQ(texts(),
+              std::vector<std::string>{
+                  "This desktop has no setting for wheel scroll lines; the other pointer settings were applied."});
     EXPECT_EQ(m_messages.messages[0].caption, "Info");
     EXPECT_EQ(m_desktop.values.doubleClickMs, 500u) << "the other settings were written";
 
@@ -160,10 +153,9 @@ TEST_F(PointerSettingsApplyTest, ASettingTheDesktopLacksIsSaidOncePerRun) {
     test::RecordingMessageSink messages;
     PointerSettingsApply(two, messages).apply(m_record);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(
-        messages.messages[0].text,
-        "This desktop has no setting for pointer precision, pointer speed and double-click time; the other "
-        "pointer settings were applied.");
+    EXPECT_EQ(messages.messages[0].text,
+              "This desktop has no setting for pointer precision, pointer speed and double-click time; the other "
+              "pointer settings were applied.");
 }
 
 TEST_F(PointerSettingsApplyTest, FirstReadTakesTheDesktopValuesIntoTheRecord) {

@@ -195,8 +195,8 @@ TEST(ProtocolTransferRead, RepliesThatDoNotFitTheCallersBufferAreRejected) {
         EXPECT_TRUE(protocol.transferRead(good, layout));
         const std::uint8_t expected = macro ? 0x5A : 0xA5;
         const std::size_t start = macro ? 128 : 0, size = macro ? 128 : 24;
-        EXPECT_TRUE(std::all_of(area.begin() + start, area.begin() + start + size,
-                                [&](auto b) { return b == expected; }));
+        EXPECT_TRUE(
+            std::all_of(area.begin() + start, area.begin() + start + size, [&](auto b) { return b == expected; }));
     }
 }
 

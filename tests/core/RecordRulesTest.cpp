@@ -89,9 +89,8 @@ struct Broken {
 
 TEST(RecordRules, EachBreakIsNamedAndMendedToWhatThePageShows) {
     const Broken cases[] = {
-        {"unknown function", [](SettingsRecord& r) { r.keyConfig1.functionKind[3] = 99; },
-         "keyConfig1/functionKind/3", kFunctionKindMessage,
-         [](const SettingsRecord& r) { return r.keyConfig1.functionKind[3] == 15; }},
+        {"unknown function", [](SettingsRecord& r) { r.keyConfig1.functionKind[3] = 99; }, "keyConfig1/functionKind/3",
+         kFunctionKindMessage, [](const SettingsRecord& r) { return r.keyConfig1.functionKind[3] == 15; }},
         {"no left click", [](SettingsRecord& r) { r.keyConfig2.functionKind[0] = 1; }, "keyConfig2/functionKind",
          "Left key must be selected!", [](const SettingsRecord& r) { return r.keyConfig2.functionKind[0] == 0; }},
         {"second shift",
@@ -100,7 +99,9 @@ TEST(RecordRules, EachBreakIsNamedAndMendedToWhatThePageShows) {
              r.keyConfig1.functionKind[7] = 14;
          },
          "keyConfig1/functionKind/7", shiftTakenMessage(1, 2),
-         [](const SettingsRecord& r) { return r.keyConfig1.functionKind[2] == 14 && r.keyConfig1.functionKind[7] == 15; }},
+         [](const SettingsRecord& r) {
+             return r.keyConfig1.functionKind[2] == 14 && r.keyConfig1.functionKind[7] == 15;
+         }},
         {"fire speed 0",
          [](SettingsRecord& r) {
              r.keyConfig2.functionKind[4] = 10;
@@ -115,14 +116,18 @@ TEST(RecordRules, EachBreakIsNamedAndMendedToWhatThePageShows) {
          },
          "keyConfig1/macroNumber/1", kMacroNumberMessage,
          [](const SettingsRecord& r) { return r.keyConfig1.functionKind[1] == 15; }},
-        {"DPI action 9",
-         [](SettingsRecord& r) { r.dpiAction2[5] = 9; }, "dpiAction2/5", kDpiActionMessage,
+        {"DPI action 9", [](SettingsRecord& r) { r.dpiAction2[5] = 9; }, "dpiAction2/5", kDpiActionMessage,
          [](const SettingsRecord& r) { return r.dpiAction2[5] == 1; }},
         {"report rate 3", [](SettingsRecord& r) { r.reportRateCode = 3; }, "reportRateCode", kReportRateMessage,
          [](const SettingsRecord& r) { return r.reportRateCode == 1; }},
-        {"all stages off", [](SettingsRecord& r) { r.dpiStageEnabled = {0, 0, 0, 0}; }, "dpiStageEnabled",
-         kOneStageOnMessage,
-         [](const SettingsRecord& r) { return r.dpiStageEnabled == std::array<std::uint8_t, 4>{1, 0, 0, 0}; }},
+        {"all stages off",
+         [](SettingsRecord& r) {
+             r.dpiStageEnabled = {0, 0, 0, 0};
+         },
+         "dpiStageEnabled", kOneStageOnMessage,
+         [](const SettingsRecord& r) {
+             return r.dpiStageEnabled == std::array<std::uint8_t, 4>{1, 0, 0, 0};
+         }},
         {"level beyond the scale", [](SettingsRecord& r) { r.dpiLevel[2] = 12; }, "dpiLevel/2", dpiLevelMessage(12),
          [](const SettingsRecord& r) { return r.dpiLevel[2] == 11; }},
         {"neon period 30", [](SettingsRecord& r) { r.ledParam[2] = 30; }, "ledParam/2", ledParamMessage(3),
@@ -183,7 +188,8 @@ TEST(RecordRules, TheWindowSaysOnceWhatItMendedInALoadedRecord) {
     EXPECT_EQ(messages.messages[0].caption, "Warning");
     const std::string& text = messages.messages[0].text;
     EXPECT_NE(text.find("\nkeyConfig1/functionKind/3: must be a function kind from 0 to 15 (set to 15)"),
-              std::string::npos) << text;
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("\nreportRateCode: " + std::string(kReportRateMessage) + " (set to 1)"), std::string::npos)
         << text;
     EXPECT_EQ(record.keyConfig1.functionKind[3], 15);

@@ -43,8 +43,7 @@ SettingsRecord sampleRecord() {
     r.ledMode = 2;
     r.ledParam = {0, 4, 0};
     r.ledEffect = {1, 2, 0};
-    for (std::size_t i = 0; i < r.macroArea.size(); ++i)
-        r.macroArea[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    for (std::size_t i = 0; i < r.macroArea.size(); ++i) r.macroArea[i] = static_cast<std::uint8_t>(i * 7 + 1);
     return r;
 }
 
@@ -108,8 +107,7 @@ TEST_F(DownloadFixture, EverySettingEndsUpInTheMousesMemory) {
     EXPECT_EQ(m.keyMatrices[1], (KeyMatrix{}));
     EXPECT_EQ(m.keyMatrices[3], (KeyMatrix{}));
     for (std::size_t i = 0; i < 12; ++i)
-        EXPECT_TRUE(std::equal(m.macros[i].begin(), m.macros[i].end(), record.macroImage(i)))
-            << "macro " << i + 1;
+        EXPECT_TRUE(std::equal(m.macros[i].begin(), m.macros[i].end(), record.macroImage(i))) << "macro " << i + 1;
     EXPECT_TRUE(std::equal(image.macros.begin(), image.macros.end(), record.macroArea.begin()));
 
     // Saved last, after every exchange, and with the record as it was.
@@ -124,8 +122,7 @@ TEST_F(DownloadFixture, EverySettingEndsUpInTheMousesMemory) {
 
 TEST_F(DownloadFixture, SendsTheFixedSeriesWithItsPauses) {
     ASSERT_TRUE(run(sampleRecord()).ok());
-    std::vector<std::uint8_t> expected{0x01, 0x8D, 0x87, 0x87, 0x90, 0x90,
-                                       0x10, 0x10, 0x07, 0x07, 0x0D, 0x11};
+    std::vector<std::uint8_t> expected{0x01, 0x8D, 0x87, 0x87, 0x90, 0x90, 0x10, 0x10, 0x07, 0x07, 0x0D, 0x11};
     expected.insert(expected.end(), 12, 0x13);
     expected.insert(expected.end(), 12, 0x93);
     expected.insert(expected.end(), 4, 0x12);
@@ -149,9 +146,8 @@ TEST_F(DownloadFixture, SendsTheFixedSeriesWithItsPauses) {
             requests.push_back(f);
         }
     const Bytes3 p0 = SimulatedMouse::factoryMemory(1).lightParams[0];
-    EXPECT_EQ(requests[3],
-              (Bytes8{0x87, 0x01, p0[0], p0[1], p0[2], 0x00, 0x00,
-                      static_cast<std::uint8_t>(0xFF - ((0x87 + 1 + p0[0] + p0[1] + p0[2]) & 0xFF))}));
+    EXPECT_EQ(requests[3], (Bytes8{0x87, 0x01, p0[0], p0[1], p0[2], 0x00, 0x00,
+                                   static_cast<std::uint8_t>(0xFF - ((0x87 + 1 + p0[0] + p0[1] + p0[2]) & 0xFF))}));
 }
 
 TEST_F(DownloadFixture, LightingModeZeroSendsTheMousesLightingBackUnchanged) {
@@ -172,11 +168,10 @@ TEST(DownloadMapping, LightingFollowsModeParameterAndEffect) {
     };
     // The mouse reported effect 9 9 9 and block 0 = 7 7 7.
     const Case cases[] = {
-        {1, 4, 0, {1, 5, 2}, {1, 7, 7}},    {2, 0, 1, {2, 1, 2}, {1, 7, 7}},
-        {2, 3, 2, {2, 4, 3}, {2, 250, 3}},  {2, 3, 5, {2, 4, 9}, {7, 7, 7}},
-        {3, 2, 2, {3, 3, 9}, {2, 100, 10}}, {3, 2, 3, {3, 3, 9}, {3, 5, 5}},
-        {3, 2, 1, {3, 3, 9}, {7, 7, 7}},    {0, 2, 2, {9, 9, 9}, {7, 7, 7}},
-        {4, 2, 2, {9, 9, 9}, {7, 7, 7}},    {1, 255, 0, {1, 0, 2}, {1, 7, 7}},
+        {1, 4, 0, {1, 5, 2}, {1, 7, 7}},   {2, 0, 1, {2, 1, 2}, {1, 7, 7}},    {2, 3, 2, {2, 4, 3}, {2, 250, 3}},
+        {2, 3, 5, {2, 4, 9}, {7, 7, 7}},   {3, 2, 2, {3, 3, 9}, {2, 100, 10}}, {3, 2, 3, {3, 3, 9}, {3, 5, 5}},
+        {3, 2, 1, {3, 3, 9}, {7, 7, 7}},   {0, 2, 2, {9, 9, 9}, {7, 7, 7}},    {4, 2, 2, {9, 9, 9}, {7, 7, 7}},
+        {1, 255, 0, {1, 0, 2}, {1, 7, 7}},
     };
     for (const auto& c : cases) {
         SettingsRecord record = zeroRecord();

@@ -38,5 +38,5 @@ TEST(SettingsRecord, PointerResetAndSnapshotRoundTrip) {
     EXPECT_EQ(state.record.reportRateCode, 0);
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -25,8 +25,7 @@ TEST(SimulatedMouse, ReadsAnswerFromMemoryAndWritesLandInIt) {
     protocol.sendCommand(setEffect);
     CommandFrame effect = commands::getLightEffect();
     protocol.sendCommand(effect);
-    EXPECT_EQ((std::array<std::uint8_t, 3>{effect[1], effect[2], effect[3]}),
-              (std::array<std::uint8_t, 3>{2, 5, 3}));
+    EXPECT_EQ((std::array<std::uint8_t, 3>{effect[1], effect[2], effect[3]}), (std::array<std::uint8_t, 3>{2, 5, 3}));
 
     CommandFrame setParams = commands::setLightParams(1, {9, 8, 7});
     protocol.sendCommand(setParams);
@@ -54,8 +53,7 @@ TEST(SimulatedMouse, ReadsAnswerFromMemoryAndWritesLandInIt) {
 
     CommandFrame setSensor = commands::setSensor({0, 2, 0, 0x40});
     protocol.sendCommand(setSensor);
-    EXPECT_EQ(mouse.memory().sensor,
-              (std::array<std::uint8_t, 4>{3, 2, 0, 0x40}));  // the type is the hardware's
+    EXPECT_EQ(mouse.memory().sensor, (std::array<std::uint8_t, 4>{3, 2, 0, 0x40}));  // the type is the hardware's
 }
 
 TEST(SimulatedMouse, FactoryStateUsesTheSensorsDpiTable) {

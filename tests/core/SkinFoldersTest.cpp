@@ -17,10 +17,21 @@ TEST(SkinFoldersTest, OnlyPlainFolderNamesNameASkin) {
         bool plain;
     };
     const Case cases[] = {
-        {"Default", true},         {"Crimson 2", true},    {"..hidden", true},     {"", false},
-        {".", false},              {"..", false},          {"../Default", false},  {"/etc", false},
-        {"Skins/Default", false},  {"a\\b", false},        {std::string("a\0b", 3), false},
-        {"a\nLan=RUS", false},     {" Default", false},    {"Default ", false},    {"tab\tname", false},
+        {"Default", true},
+        {"Crimson 2", true},
+        {"..hidden", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../Default", false},
+        {"/etc", false},
+        {"Skins/Default", false},
+        {"a\\b", false},
+        {std::string("a\0b", 3), false},
+        {"a\nLan=RUS", false},
+        {" Default", false},
+        {"Default ", false},
+        {"tab\tname", false},
     };
     for (const Case& c : cases) EXPECT_EQ(isPlainSkinName(c.name), c.plain) << c.name;
 }
@@ -64,5 +75,5 @@ TEST_F(SkinFoldersOnDisk, FindsASkinIgnoringLetterCase) {
     EXPECT_TRUE(findSkinFolder(folders(), "notes.txt").empty());
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -14,7 +14,10 @@ TEST(SkinPictureSize, TooSmallForTheControlsOrLargerThanTheScreenIsRefused) {
     } cases[] = {
         {{892, 660}, fullHd, shipped, ""},
         {{875, 645}, fullHd, shipped, ""},
-        {{1, 1}, fullHd, shipped, "its main picture is 1x1 pixels, smaller than the 875x645 the window's controls need"},
+        {{1, 1},
+         fullHd,
+         shipped,
+         "its main picture is 1x1 pixels, smaller than the 875x645 the window's controls need"},
         {{874, 900}, fullHd, shipped, "smaller than the 875x645"},
         {{900, 644}, fullHd, shipped, "smaller than the 875x645"},
         {{4000, 3000}, fullHd, shipped, "its main picture is 4000x3000 pixels, larger than the screen (1920x1050)"},

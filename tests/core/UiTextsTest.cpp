@@ -7,23 +7,27 @@
 namespace qx17 {
 namespace {
 
-constexpr Language kAllLanguages[] = {Language::English, Language::SimplifiedChinese,
-                                      Language::TraditionalChinese, Language::Russian};
+constexpr Language kAllLanguages[] = {Language::English, Language::SimplifiedChinese, Language::TraditionalChinese,
+                                      Language::Russian};
 
 TEST(UiTexts, LanguageCodeSelectsOnlyExactUpperCaseCodes) {
     const struct {
         std::string_view code;
         Language expected;
     } cases[] = {
-        {"CHS", Language::SimplifiedChinese}, {"CHT", Language::TraditionalChinese},
-        {"RUS", Language::Russian},           {"EN", Language::English},
-        {"", Language::English},              {"chs", Language::English},
-        {"Rus", Language::English},           {"CHS ", Language::English},
-        {" CHT", Language::English},          {"CHSX", Language::English},
+        {"CHS", Language::SimplifiedChinese},
+        {"CHT", Language::TraditionalChinese},
+        {"RUS", Language::Russian},
+        {"EN", Language::English},
+        {"", Language::English},
+        {"chs", Language::English},
+        {"Rus", Language::English},
+        {"CHS ", Language::English},
+        {" CHT", Language::English},
+        {"CHSX", Language::English},
         {"RU", Language::English},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(languageFromCode(c.code), c.expected) << '"' << c.code << '"';
+    for (const auto& c : cases) EXPECT_EQ(languageFromCode(c.code), c.expected) << '"' << c.code << '"';
 }
 
 TEST(UiTexts, LanguageCodeAndSectionRoundTrip) {
@@ -40,13 +44,16 @@ TEST(UiTexts, FixedRowsInAllLanguages) {
         Get get;
         std::string_view en, chs, cht, rus;
     } rows[] = {
-        {[](const UiTexts& t) { return t.basicSettings; }, "Basic Settings", "基本设置", "基本設置", "Базовые настройки"},
-        {[](const UiTexts& t) { return t.advancedSettings; }, "Advanced Settings", "高级设置", "高級設置", "Расширенные настройки"},
+        {[](const UiTexts& t) { return t.basicSettings; }, "Basic Settings", "基本设置", "基本設置",
+         "Базовые настройки"},
+        {[](const UiTexts& t) { return t.advancedSettings; }, "Advanced Settings", "高级设置", "高級設置",
+         "Расширенные настройки"},
         {[](const UiTexts& t) { return t.ok; }, "OK", "确定", "確定", "Сохранить"},
         {[](const UiTexts& t) { return t.apply; }, "Apply", "应用", "應用", "Применить"},
         {[](const UiTexts& t) { return t.cancel; }, "Cancel", "取消", "取消", "Отмена"},
         {[](const UiTexts& t) { return t.keySetting; }, "Key Setting", "按键设置", "按鍵設置", "Настройка кнопок"},
-        {[](const UiTexts& t) { return t.reportRateSetting; }, "Report Rate Setting", "报告率设置", "報告率設置", "Част. опр. шины"},
+        {[](const UiTexts& t) { return t.reportRateSetting; }, "Report Rate Setting", "报告率设置", "報告率設置",
+         "Част. опр. шины"},
         {[](const UiTexts& t) { return t.dpiSetting; }, "DPI Setting", "DPI设置", "DPI設置", "Настройка DPI"},
         {[](const UiTexts& t) { return t.dpiEffect; }, "DPI Effect", "DPI显示特效", "DPI顯示特效", "Подсветка"},
         {[](const UiTexts& t) { return t.mode; }, "Mode", "模式", "模式", "Режим "},
@@ -61,21 +68,27 @@ TEST(UiTexts, FixedRowsInAllLanguages) {
         {[](const UiTexts& t) { return t.rgbFlash; }, "RGB Flash", "RGB闪烁", "RGB閃爍", "RGB вспышка"},
         {[](const UiTexts& t) { return t.rgbFixedOn; }, "RGB Fixed On", "RGB常亮", "RGB常亮", "RGB постоянно"},
         {[](const UiTexts& t) { return t.keyDefault; }, "Default", "按键恢复", "按鍵恢復", "По умолчанию"},
-        {[](const UiTexts& t) { return t.keyConfiguration[0]; }, "Key Configuration 1", "按键配置1", "按鍵配置1", "Режим 1"},
-        {[](const UiTexts& t) { return t.leftKeyMustBeSelected; }, "Left key must be selected!", "左键功能必须选择！", "左鍵功能必須選擇！",
-         "Хотя бы одна кнопка должна быть настроена как левая кнопка мыши!"},
-        {[](const UiTexts& t) { return t.mouseSpeed; }, "Mouse Speed", "鼠标移动速度", "滑鼠移動速度", "Скорость курсора"},
-        {[](const UiTexts& t) { return t.scrollingSpeed; }, "Scrolling Speed", "鼠标滚动速度", "滑鼠滾動速度", "Скор. прокрутки"},
-        {[](const UiTexts& t) { return t.doubleClickSpeed; }, "Double-Click Speed", "鼠标双击速度", "滑鼠雙擊速度", "Скор. дв. клика"},
-        {[](const UiTexts& t) { return t.enhancePointerPrecision; }, "Enhance Pointer Precision", "提高指针准确度", "提高指針準確度",
-         "Увеличенная точность установки курсора"},
-        {[](const UiTexts& t) { return t.scrollOneScreen; }, "Scroll One Screen", "一次滚动一个屏幕", "一次滾動一個螢幕", "Прокрутка на один экран"},
+        {[](const UiTexts& t) { return t.keyConfiguration[0]; }, "Key Configuration 1", "按键配置1", "按鍵配置1",
+         "Режим 1"},
+        {[](const UiTexts& t) { return t.leftKeyMustBeSelected; }, "Left key must be selected!", "左键功能必须选择！",
+         "左鍵功能必須選擇！", "Хотя бы одна кнопка должна быть настроена как левая кнопка мыши!"},
+        {[](const UiTexts& t) { return t.mouseSpeed; }, "Mouse Speed", "鼠标移动速度", "滑鼠移動速度",
+         "Скорость курсора"},
+        {[](const UiTexts& t) { return t.scrollingSpeed; }, "Scrolling Speed", "鼠标滚动速度", "滑鼠滾動速度",
+         "Скор. прокрутки"},
+        {[](const UiTexts& t) { return t.doubleClickSpeed; }, "Double-Click Speed", "鼠标双击速度", "滑鼠雙擊速度",
+         "Скор. дв. клика"},
+        {[](const UiTexts& t) { return t.enhancePointerPrecision; }, "Enhance Pointer Precision", "提高指针准确度",
+         "提高指針準確度", "Увеличенная точность установки курсора"},
+        {[](const UiTexts& t) { return t.scrollOneScreen; }, "Scroll One Screen", "一次滚动一个屏幕",
+         "一次滾動一個螢幕", "Прокрутка на один экран"},
         {[](const UiTexts& t) { return t.pointerDefault; }, "Default", "恢复默认", "恢復默認", "По умолчанию"},
-        {[](const UiTexts& t) { return t.switchDpiStage[0]; }, "Switch DPI into the first stage ", "DPI切换到第一段", "DPI切換到第一段", "DPI - уровень  1 "},
-        {[](const UiTexts& t) { return t.mouseNotDetected; }, "The system did not detect the gaming mouse!", "系统没有检测到游戏鼠标！",
-         "系統沒有檢測到遊戲滑鼠！", "Игровая мышь не подключена"},
-        {[](const UiTexts& t) { return t.mouseDetected; }, "The system detect the gaming mouse.", "系统检测到游戏鼠标。", "系統檢測到遊戲滑鼠。",
-         "Игровая мышь подключена"},
+        {[](const UiTexts& t) { return t.switchDpiStage[0]; }, "Switch DPI into the first stage ", "DPI切换到第一段",
+         "DPI切換到第一段", "DPI - уровень  1 "},
+        {[](const UiTexts& t) { return t.mouseNotDetected; }, "The system did not detect the gaming mouse!",
+         "系统没有检测到游戏鼠标！", "系統沒有檢測到遊戲滑鼠！", "Игровая мышь не подключена"},
+        {[](const UiTexts& t) { return t.mouseDetected; }, "The system detect the gaming mouse.",
+         "系统检测到游戏鼠标。", "系統檢測到遊戲滑鼠。", "Игровая мышь подключена"},
         {[](const UiTexts& t) { return t.languageSection; }, "Setting-EN", "Setting-CHS", "Setting-CHT", "Setting-RUS"},
     };
     for (const auto& row : rows) {
@@ -90,30 +103,91 @@ TEST(UiTexts, FixedRowsInAllLanguages) {
 // every member exactly where it belongs.
 TEST(UiTexts, EnglishTableInOrder) {
     const std::string_view expected[kUiTextCount] = {
-        "Basic Settings", "Advanced Settings", "OK", "Apply", "Cancel", "https://vortane.example/qx17",
-        "Key Setting", "Left Click", "Right Click", "Mid Click", "Forward", "Backward", "Triple-click",
-        "DPI Switch", "Report Rate Switch", "Shift", "RGB On/Off", "Windows", "Multimedia", "Fire Key",
-        "Single Key", "Combo Key", "Macro Key", "Key Off", "Left key must be selected!", "Default",
-        "Key Configuration 1", "Key Configuration 2", "Key Configuration 3", "Key Configuration 4",
-        "Report Rate Setting", "DPI Setting", "DPI Effect", "Mode", "Parameter", "Effect", "Off", "Standard",
-        "Respiration", "Neon", "Non-Disolay", "RGB Effect", "RGB Flash", "RGB Fixed On",
-        "Switch report rate into 1000HZ", "Switch report rate into 500HZ", "Switch report rate into 250HZ",
+        "Basic Settings",
+        "Advanced Settings",
+        "OK",
+        "Apply",
+        "Cancel",
+        "https://vortane.example/qx17",
+        "Key Setting",
+        "Left Click",
+        "Right Click",
+        "Mid Click",
+        "Forward",
+        "Backward",
+        "Triple-click",
+        "DPI Switch",
+        "Report Rate Switch",
+        "Shift",
+        "RGB On/Off",
+        "Windows",
+        "Multimedia",
+        "Fire Key",
+        "Single Key",
+        "Combo Key",
+        "Macro Key",
+        "Key Off",
+        "Left key must be selected!",
+        "Default",
+        "Key Configuration 1",
+        "Key Configuration 2",
+        "Key Configuration 3",
+        "Key Configuration 4",
+        "Report Rate Setting",
+        "DPI Setting",
+        "DPI Effect",
+        "Mode",
+        "Parameter",
+        "Effect",
+        "Off",
+        "Standard",
+        "Respiration",
+        "Neon",
+        "Non-Disolay",
+        "RGB Effect",
+        "RGB Flash",
+        "RGB Fixed On",
+        "Switch report rate into 1000HZ",
+        "Switch report rate into 500HZ",
+        "Switch report rate into 250HZ",
         "Switch report rate into 125HZ",
-        "Switch DPI into the first stage ", "Switch DPI into the second stage ",
-        "Switch DPI into the third stage ", "Switch DPI into the fourth stage ",
-        "Switch to key matrix 1", "Switch to key matrix 2", "Switch to key matrix 3", "Switch to key matrix 4",
-        "Switch to macro key", "Exit", "The system did not detect the gaming mouse!",
+        "Switch DPI into the first stage ",
+        "Switch DPI into the second stage ",
+        "Switch DPI into the third stage ",
+        "Switch DPI into the fourth stage ",
+        "Switch to key matrix 1",
+        "Switch to key matrix 2",
+        "Switch to key matrix 3",
+        "Switch to key matrix 4",
+        "Switch to macro key",
+        "Exit",
+        "The system did not detect the gaming mouse!",
         "The system detect the gaming mouse.",
-        "Mouse Speed", "Scrolling Speed", "Double-Click Speed", "Enhance Pointer Precision",
-        "Scroll One Screen", "Default",
-        "Macro Setting", "Select Macro", "Key Press Sequence", "Record Option", "Macro Name",
-        "Start Recording", "Stop Recording", "Loop Times", "Insert A Mouse Event", "New", "Delete", "Confirm",
-        "Macro name is blank", "Macro name already exists", "Press Ctrl+Break key to stop recording",
+        "Mouse Speed",
+        "Scrolling Speed",
+        "Double-Click Speed",
+        "Enhance Pointer Precision",
+        "Scroll One Screen",
+        "Default",
+        "Macro Setting",
+        "Select Macro",
+        "Key Press Sequence",
+        "Record Option",
+        "Macro Name",
+        "Start Recording",
+        "Stop Recording",
+        "Loop Times",
+        "Insert A Mouse Event",
+        "New",
+        "Delete",
+        "Confirm",
+        "Macro name is blank",
+        "Macro name already exists",
+        "Press Ctrl+Break key to stop recording",
         "It doesn\xE2\x80\x99t start recording, unnecessary to press Stop key!",
         "Setting-EN"};
     const auto entries = uiTexts(Language::English).entries();
-    for (std::size_t i = 0; i < kUiTextCount; ++i)
-        EXPECT_EQ(entries[i], expected[i]) << "entry " << i;
+    for (std::size_t i = 0; i < kUiTextCount; ++i) EXPECT_EQ(entries[i], expected[i]) << "entry " << i;
 }
 
 TEST(UiTexts, EveryEntryFilledInEveryLanguage) {
@@ -158,5 +232,5 @@ TEST(UiTexts, ViewButtonsAndDpiCaptionsFollowRussianTestOnly) {
     EXPECT_EQ(russian.keyConfiguration[3], "Режим 4");
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

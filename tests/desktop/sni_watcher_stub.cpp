@@ -102,7 +102,8 @@ public:
             reply = message.createReply(QVariant::fromValue(QDBusVariant(value)));
         } else if (message.interface() == QLatin1String("org.freedesktop.DBus.Properties") && member == "GetAll") {
             QVariantMap all;
-            for (const char* name : {"RegisteredStatusNotifierItems", "IsStatusNotifierHostRegistered", "ProtocolVersion"})
+            for (const char* name :
+                 {"RegisteredStatusNotifierItems", "IsStatusNotifierHostRegistered", "ProtocolVersion"})
                 all.insert(QLatin1String(name), property(QLatin1String(name)));
             reply = message.createReply(all);
         } else if (member == "RegisterStatusNotifierItem" && args.size() == 1) {
@@ -139,8 +140,7 @@ int main(int argc, char** argv) {
                               : bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
                                                    QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
                                                        QDBusConnection::ExportAllProperties);
-    if (!exported ||
-        !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"))) {
+    if (!exported || !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"))) {
         std::fprintf(stderr, "sni_watcher_stub: cannot own the watcher name: %s\n",
                      qPrintable(bus.lastError().message()));
         return 1;

@@ -7,18 +7,18 @@
 
 #include <umockdev.h>
 
+#include <linux/hidraw.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <linux/hidraw.h>
 #include <numeric>
 #include <span>
 #include <stdexcept>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qx17::test {
 
@@ -172,10 +172,9 @@ std::string addDevice(UMockdevTestbed* testbed, const char* subsystem, const std
                       std::vector<const char*> properties) {
     attributes.push_back(nullptr);
     properties.push_back(nullptr);
-    gchar* path = umockdev_testbed_add_devicev(testbed, subsystem, name.c_str(),
-                                               parent.empty() ? nullptr : parent.c_str(),
-                                               const_cast<gchar**>(attributes.data()),
-                                               const_cast<gchar**>(properties.data()));
+    gchar* path =
+        umockdev_testbed_add_devicev(testbed, subsystem, name.c_str(), parent.empty() ? nullptr : parent.c_str(),
+                                     const_cast<gchar**>(attributes.data()), const_cast<gchar**>(properties.data()));
     if (!path) throw std::runtime_error("cannot add " + name + " to the testbed");
     std::string result(path);
     g_free(path);
@@ -216,8 +215,8 @@ void EmulatedMouse::plugIn() {
     const std::string port = "1-" + std::to_string(m_generation);
     m_devices.clear();
     const std::string usb = addDevice(m_testbed, "usb", port, "",
-                                      {"idVendor", "04d9", "idProduct", "a09f", "bcdDevice", "0100",
-                                       "manufacturer", "VORTANE", "product", "QX17", "busnum", "1", "devnum", "5"},
+                                      {"idVendor", "04d9", "idProduct", "a09f", "bcdDevice", "0100", "manufacturer",
+                                       "VORTANE", "product", "QX17", "busnum", "1", "devnum", "5"},
                                       {"DEVTYPE", "usb_device", "PRODUCT", "4d9/a09f/100"});
     m_devices.push_back(usb);
     // Interface 0 carries the event collection, interface 1 the
@@ -233,13 +232,13 @@ void EmulatedMouse::plugIn() {
 
         char hidName[32];
         std::snprintf(hidName, sizeof hidName, "0003:04D9:A09F.%04X", m_nextHid++);
-        const std::string phys = "usb-0000:00:14.0-" + std::to_string(m_generation) + "/input" +
-                                 std::to_string(interface);
+        const std::string phys =
+            "usb-0000:00:14.0-" + std::to_string(m_generation) + "/input" + std::to_string(interface);
         const auto& descriptor = config ? configDescriptor : eventDescriptor;
-        const std::string hid = addDevice(m_testbed, "hid", hidName, iface, {},
-                                          {"HID_ID", "0003:000004D9:0000A09F", "HID_NAME", "VORTANE QX17",
-                                           "HID_UNIQ", "", "HID_PHYS", phys.c_str(), "MODALIAS",
-                                           "hid:b0003g0001v000004D9p0000A09F"});
+        const std::string hid =
+            addDevice(m_testbed, "hid", hidName, iface, {},
+                      {"HID_ID", "0003:000004D9:0000A09F", "HID_NAME", "VORTANE QX17", "HID_UNIQ", "", "HID_PHYS",
+                       phys.c_str(), "MODALIAS", "hid:b0003g0001v000004D9p0000A09F"});
         umockdev_testbed_set_attribute_binary(m_testbed, hid.c_str(), "report_descriptor",
                                               const_cast<guint8*>(descriptor.data()),
                                               static_cast<gsize>(descriptor.size()));
@@ -248,8 +247,8 @@ void EmulatedMouse::plugIn() {
         const std::string rawName = "hidraw" + std::to_string(m_nextNode);
         const std::string rawPath = hid + "/hidraw/" + rawName;
         const std::string record = "P: " + rawPath.substr(std::strlen("/sys")) + "\nN: " + rawName +
-                                   "\nE: SUBSYSTEM=hidraw\nE: DEVNAME=/dev/" + rawName + "\nA: dev=243:" +
-                                   std::to_string(m_nextNode) + "\n";
+                                   "\nE: SUBSYSTEM=hidraw\nE: DEVNAME=/dev/" + rawName +
+                                   "\nA: dev=243:" + std::to_string(m_nextNode) + "\n";
         ++m_nextNode;
         GError* error = nullptr;
         if (!umockdev_testbed_add_from_string(m_testbed, record.c_str(), &error)) {

@@ -15,11 +15,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <algorithm>
+#include <csignal>
 
 namespace qx17 {
 namespace {
@@ -116,15 +116,9 @@ TEST(RealDevicePath, TheMouseMayLeaveAtAnyStep) {
         bool duringDownload;
     };
     const Step steps[] = {
-        {"first request after open", 0, false},
-        {"plain probe reply", 1, false},
-        {"scrambled probe request", 2, false},
-        {"scrambled probe reply", 3, false},
-        {"report rate", 6, true},
-        {"lighting reply", 8, true},
-        {"DPI block data", 15, true},
-        {"DPI block write", 20, true},
-        {"first macro write", 28, true},
+        {"first request after open", 0, false}, {"plain probe reply", 1, false}, {"scrambled probe request", 2, false},
+        {"scrambled probe reply", 3, false},    {"report rate", 6, true},        {"lighting reply", 8, true},
+        {"DPI block data", 15, true},           {"DPI block write", 20, true},   {"first macro write", 28, true},
         {"macro read-back", 93, true},
     };
     test::TempDir dir;
@@ -140,8 +134,8 @@ TEST(RealDevicePath, TheMouseMayLeaveAtAnyStep) {
         mouse.leaveAtCall(step.call);
         const CtlRun run = runCtl({"apply", "--config-dir", settingsFolder(dir, step.name, 8)});
         EXPECT_EQ(run.status, 3) << run.err;
-        EXPECT_TRUE(contains(run.err, step.duringDownload ? "The mouse was unplugged during the download"
-                                                          : "no mouse found"))
+        EXPECT_TRUE(
+            contains(run.err, step.duringDownload ? "The mouse was unplugged during the download" : "no mouse found"))
             << run.err;
         if (!step.duringDownload) {
             const CtlRun detect = runCtl({"detect"});

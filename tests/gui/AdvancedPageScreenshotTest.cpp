@@ -50,15 +50,15 @@ TEST(AdvancedPageScreenshotTest, RendersThePageInEveryLanguage) {
                             test::macroSection("Jump", "1", {"Space   Dn", "50 ms", "Space   Up"}) +
                                 test::macroSection("Reload", "3", {"R   Dn", "50 ms", "R   Up", "120 ms"}) +
                                 test::macroSection("Burst", "5",
-                                                   {"L-Button   Dn", "30 ms", "L-Button   Up", "30 ms",
-                                                    "L-Button   Dn", "30 ms", "L-Button   Up"}));
+                                                   {"L-Button   Dn", "30 ms", "L-Button   Up", "30 ms", "L-Button   Dn",
+                                                    "30 ms", "L-Button   Up"}));
         test::RecordingSleeper sleeper;
         test::RecordingMessageSink messages;
         auto backends = makeDeviceBackends({true, 0});
         ASSERT_TRUE(backends.ok());
         NotificationArea tray(true, false);
-        CHidMouseDlg window({config.path(), skins, *backends->enumerator, backends->monitor.get(), sleeper,
-                             messages, nullDebugLog(), tray});
+        CHidMouseDlg window({config.path(), skins, *backends->enumerator, backends->monitor.get(), sleeper, messages,
+                             nullDebugLog(), tray});
         window.initialise();
         window.showFromNotificationArea();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -72,21 +72,18 @@ TEST(AdvancedPageScreenshotTest, RendersThePageInEveryLanguage) {
 
         auto* events = window.findChild<QListWidget*>(QStringLiteral("eventList"));
         ASSERT_NE(events, nullptr);
-        QTest::mouseClick(&window, Qt::LeftButton, {},
-                          macrosection::kStartRecording.topLeft() + QPoint(5, 5));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, macrosection::kStartRecording.topLeft() + QPoint(5, 5));
         for (int key : {KEY_LEFTCTRL, KEY_C}) sendKey(&window, QEvent::KeyPress, key);
         for (int key : {KEY_C, KEY_LEFTCTRL}) sendKey(&window, QEvent::KeyRelease, key);
         save(window.grab().toImage(), "recording");
         QTest::mouseClick(&window, Qt::LeftButton, {}, macrosection::kStopRecording.topLeft() + QPoint(5, 5));
 
-        QTest::mouseClick(&window, Qt::LeftButton, {},
-                          macrosection::kSelectorHeader.topLeft() + QPoint(5, 5));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, macrosection::kSelectorHeader.topLeft() + QPoint(5, 5));
         auto* list = window.findChild<QListWidget*>(QStringLiteral("mouseEventList"));
         ASSERT_NE(list, nullptr);
         list->setCurrentRow(3);
         save(window.grab().toImage(), "mouse-events");
-        QTest::mouseClick(&window, Qt::LeftButton, {},
-                          macrosection::kSelectorHeader.topLeft() + QPoint(5, 5));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, macrosection::kSelectorHeader.topLeft() + QPoint(5, 5));
 
         // The line menu is a window of its own: drawn into the picture where it opened.
         QImage withMenu;
@@ -100,8 +97,8 @@ TEST(AdvancedPageScreenshotTest, RendersThePageInEveryLanguage) {
             menu->close();
         });
         const QPoint line = events->visualItemRect(events->item(1)).center();
-        QMouseEvent move(QEvent::MouseMove, line, events->viewport()->mapToGlobal(line), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, line, events->viewport()->mapToGlobal(line), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(events->viewport(), &move);
         QTest::mousePress(events->viewport(), Qt::RightButton, {}, line);
         ASSERT_FALSE(withMenu.isNull());

@@ -15,9 +15,9 @@
 
 #include "TestSkin.h"
 #include "app/CHidMouseDlg.h"
-#include "desktop/tray/NotificationArea.h"
 #include "buttons/ButtonCodes.h"
 #include "cli/Cli.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "device/simulated/SimulatedDevice.h"
 #include "macros/MacroImageBuilder.h"
@@ -42,9 +42,7 @@ const QColor kDarkSegment{10, 10, 120};
 const QColor kEmptyBox{120, 120, 120};
 const QColor kTickedBox{0, 220, 0};
 
-QPoint inside(const Region& region) {
-    return {region.left + 2, region.top + 2};
-}
+QPoint inside(const Region& region) { return {region.left + 2, region.top + 2}; }
 
 // A delay dialog that answers from a script and counts its showings.
 class ScriptedDelayDialog final : public DelayDialog {
@@ -78,9 +76,8 @@ protected:
         ASSERT_TRUE(backends.ok());
         m_backends = std::move(*backends);
         m_tray = std::make_unique<NotificationArea>(true, false);
-        MainWindowContext context{
-            config(),  m_dir / "Skins", *m_backends.enumerator, m_backends.monitor.get(),
-            m_sleeper, m_messages,      nullDebugLog(),         *m_tray};
+        MainWindowContext context{config(),  m_dir / "Skins", *m_backends.enumerator, m_backends.monitor.get(),
+                                  m_sleeper, m_messages,      nullDebugLog(),         *m_tray};
         context.delayDialog = &m_delays;
         context.pointerSettings = &m_desktop;
         m_window = std::make_unique<CHidMouseDlg>(std::move(context));
@@ -140,12 +137,9 @@ protected:
 
     // A key as the platform reports it: the XKB keycode (evdev + 8) as the native scan code.
     void sendKey(QEvent::Type type, int evdevCode, bool autoRepeat = false, QWidget* to = nullptr,
-                 Qt::Key qtKey = Qt::Key_A, const QString& text = QStringLiteral("a"),
-                 quint64 timestamp = 0) {
-        QWidget* target =
-            to ? to : (QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get());
-        QKeyEvent event(type, qtKey, Qt::NoModifier, static_cast<quint32>(evdevCode + 8), 0, 0, text,
-                        autoRepeat);
+                 Qt::Key qtKey = Qt::Key_A, const QString& text = QStringLiteral("a"), quint64 timestamp = 0) {
+        QWidget* target = to ? to : (QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get());
+        QKeyEvent event(type, qtKey, Qt::NoModifier, static_cast<quint32>(evdevCode + 8), 0, 0, text, autoRepeat);
         event.setTimestamp(timestamp);
         QApplication::sendEvent(target, &event);
     }
@@ -218,8 +212,7 @@ TEST_F(AdvancedPageTest, RecordingTurnsKeysIntoLinesAndTypingReachesNoControl) {
     release(KEY_A);
     press(KEY_B);
     release(KEY_B);
-    EXPECT_EQ(entries(eventList()),
-              (Lines{"A   Dn", "50 ms", "A   Up", "50 ms", "B   Dn", "50 ms", "B   Up"}));
+    EXPECT_EQ(entries(eventList()), (Lines{"A   Dn", "50 ms", "A   Up", "50 ms", "B   Dn", "50 ms", "B   Up"}));
     EXPECT_EQ(eventList()->currentRow(), 6) << "the last line is selected";
     EXPECT_EQ(nameBox()->text(), "Jump") << "typing did not reach the name box";
 
@@ -283,8 +276,7 @@ TEST_F(AdvancedPageTest, TheSixtyFifthKeystrokeStopsTheRecording) {
     // 64 keystrokes need two bytes more than the mouse's slot holds.
     m_messages.messages.clear();
     click(inside(kConfirmMacro));
-    EXPECT_EQ(messageTexts(),
-              Lines{"The macro \"Jump\" is too long for the mouse: its last 1 events were left out."});
+    EXPECT_EQ(messageTexts(), Lines{"The macro \"Jump\" is too long for the mouse: its last 1 events were left out."});
     EXPECT_EQ(MacroStore(recordIniPath()).readLines("Jump").size(), 127u) << "the file keeps every line";
 }
 
@@ -316,8 +308,7 @@ TEST_F(AdvancedPageTest, MouseEventsGoAfterTheLineUnderThePointer) {
     auto choose = [&](int row) {
         auto* events = qobject_cast<QListWidget*>(mouseEventList());
         ASSERT_NE(events, nullptr);
-        QTest::mouseClick(events->viewport(), Qt::LeftButton, {},
-                          events->visualItemRect(events->item(row)).center());
+        QTest::mouseClick(events->viewport(), Qt::LeftButton, {}, events->visualItemRect(events->item(row)).center());
         QApplication::processEvents();
     };
     choose(0);
@@ -336,8 +327,8 @@ TEST_F(AdvancedPageTest, MouseEventsGoAfterTheLineUnderThePointer) {
     // After an event line: "50 ms" first; a click entry gives press and release.
     click(inside(kSelectorHeader));
     choose(2);  // "M-Button Click" after the selected "R-Button   Dn"
-    EXPECT_EQ(entries(eventList()), (Lines{"A   Dn", "50 ms", "R-Button   Dn", "50 ms", "M-Button   Dn",
-                                           "50 ms", "M-Button   Up", "50 ms", "A   Up"}));
+    EXPECT_EQ(entries(eventList()), (Lines{"A   Dn", "50 ms", "R-Button   Dn", "50 ms", "M-Button   Dn", "50 ms",
+                                           "M-Button   Up", "50 ms", "A   Up"}));
     EXPECT_EQ(eventList()->currentRow(), 4);
 
     // A click elsewhere on the page closes the list; the header toggles it.
@@ -378,8 +369,7 @@ TEST_F(AdvancedPageTest, LineMenuDeletesTheLineUnderThePointerAndDoubleClickEdit
     click(inside(kSelectorHeader));
     hoverLine(0);
     auto* events = qobject_cast<QListWidget*>(mouseEventList());
-    QTest::mouseClick(events->viewport(), Qt::LeftButton, {},
-                      events->visualItemRect(events->item(4)).center());
+    QTest::mouseClick(events->viewport(), Qt::LeftButton, {}, events->visualItemRect(events->item(4)).center());
     ASSERT_EQ(entries(eventList()), (Lines{"A   Dn", "50 ms", "L-Button   Up", "A   Up"}));
     auto doubleClick = [&](int row) {
         hoverLine(row);
@@ -421,8 +411,7 @@ TEST_F(AdvancedPageTest, NameBoxKeepsANameThatFitsAndNewRefusesBadNames) {
     const QString kept = nameBox()->text();
     EXPECT_FALSE(kept.isEmpty());
     EXPECT_LT(kept.size(), 40);
-    EXPECT_LE(nameBox()->fontMetrics().horizontalAdvance(kept), nameBox()->width())
-        << "no horizontal scrolling";
+    EXPECT_LE(nameBox()->fontMetrics().horizontalAdvance(kept), nameBox()->width()) << "no horizontal scrolling";
 
     newMacro(QStringLiteral("JUMP"));
     nameBox()->selectAll();
@@ -440,8 +429,7 @@ TEST_F(AdvancedPageTest, ConfirmWithAnEmptyListClearsTheSlotAndKeepsTheFile) {
     for (int i = 0; i < 3; ++i) {
         QTimer::singleShot(50, [] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-                QTest::mouseClick(menu, Qt::LeftButton, {},
-                                  menu->actionGeometry(menu->actions().value(0)).center());
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().value(0)).center());
         });
         hoverLine(0);
         QTest::mousePress(eventList()->viewport(), Qt::RightButton, {},
@@ -466,8 +454,7 @@ TEST_F(AdvancedPageTest, DeletingAMacroThenOkSendsTheOldImages) {
     click(inside(mainwindow::kOk));
     const MouseMemory& memory = m_backends.simulated->mouse().memory();
     for (std::size_t slot = 0; slot < 2; ++slot)
-        EXPECT_TRUE(
-            std::equal(memory.macros[slot].begin(), memory.macros[slot].end(), before.macroImage(slot)))
+        EXPECT_TRUE(std::equal(memory.macros[slot].begin(), memory.macros[slot].end(), before.macroImage(slot)))
             << slot;
 }
 
@@ -497,8 +484,7 @@ TEST_F(AdvancedPageTest, AMacroRecordedConfirmedAndAssignedReachesTheMouse) {
     EXPECT_TRUE(std::equal(code.begin(), code.end(), memory.keyMatrices[0].begin()));
 
     std::ostringstream out, err;
-    ASSERT_EQ(cli::runCli({"macro", "show", "Jump", "--config-dir", config().string()}, out, err), 0)
-        << err.str();
+    ASSERT_EQ(cli::runCli({"macro", "show", "Jump", "--config-dir", config().string()}, out, err), 0) << err.str();
     EXPECT_NE(out.str().find("A   Dn"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("A   Up"), std::string::npos) << out.str();
 }
@@ -513,8 +499,7 @@ TEST_F(AdvancedPageTest, PointerControlsReadTheDesktopOnceAndApplyOnApply) {
     EXPECT_EQ(record().wheelPageScroll, 1);
     EXPECT_EQ(seen(inside(segment(kSpeedSliderTop, 6))), kLightSegment);
     EXPECT_EQ(seen(inside(segment(kSpeedSliderTop, 7))), kDarkSegment);
-    EXPECT_EQ(seen(inside(segment(kScrollSliderTop, 1))), kDarkSegment)
-        << "page scroll shows the slider empty";
+    EXPECT_EQ(seen(inside(segment(kScrollSliderTop, 1))), kDarkSegment) << "page scroll shows the slider empty";
     EXPECT_EQ(seen(inside(kPageScrollBox)), kTickedBox);
     EXPECT_EQ(seen(inside(kPrecisionBox)), kEmptyBox);
 

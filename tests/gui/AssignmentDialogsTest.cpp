@@ -17,8 +17,8 @@
 
 #include <QApplication>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
@@ -84,8 +84,8 @@ const FrameCase kFrames[] = {
 TEST_F(DialogTest, EveryDialogTakesItsBackgroundsSizeAndAnswersOkCancelAndClose) {
     for (const FrameCase& c : kFrames) {
         SCOPED_TRACE(c.name);
-        for (const Region& region : {AssignmentDialogFrame::kOkRect, AssignmentDialogFrame::kCancelRect,
-                                     AssignmentDialogFrame::kCloseRect}) {
+        for (const Region& region :
+             {AssignmentDialogFrame::kOkRect, AssignmentDialogFrame::kCancelRect, AssignmentDialogFrame::kCloseRect}) {
             auto dialog = c.make(skin(), m_naming);
             ASSERT_TRUE(test::showAndActivate(*dialog));
             EXPECT_EQ(dialog->size(), QSize(test::kDialogWidth, test::kDialogHeight));
@@ -420,5 +420,5 @@ TEST_F(DialogTest, DelayGivesTheTextAsTypedAndItsNumber) {
     }
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -110,5 +110,5 @@ TEST(BasicPageScreenshotTest, RendersEveryLanguageAndSensorScale) {
     }
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -4,8 +4,8 @@
 
 #include "TestSkin.h"
 #include "app/CHidMouseDlg.h"
-#include "desktop/tray/NotificationArea.h"
 #include "buttons/KeyTables.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "device/SettingsDownload.h"
 #include "device/simulated/SimulatedDevice.h"
@@ -49,8 +49,8 @@ protected:
         ASSERT_TRUE(backends.ok());
         m_backends = std::move(*backends);
         m_tray = std::make_unique<NotificationArea>(true, false);
-        MainWindowContext context{m_dir / "config", m_dir / "Skins", *m_backends.enumerator,
-                                  m_backends.monitor.get(), m_sleeper, m_messages, nullDebugLog(), *m_tray};
+        MainWindowContext context{m_dir / "config", m_dir / "Skins", *m_backends.enumerator, m_backends.monitor.get(),
+                                  m_sleeper,        m_messages,      nullDebugLog(),         *m_tray};
         context.assignmentDialogs = &m_dialogs;
         context.colourChooser = &m_colours;
         m_window = std::make_unique<CHidMouseDlg>(std::move(context));
@@ -130,7 +130,7 @@ TEST_F(BasicPageTest, NoImageIsDecodedAfterTheFirstShow) {
     const int decoded = m_window->style().images.decodeCount();
     QTest::mouseMove(m_window.get(), inside(buttonBox(2)));
     QTest::qWait(30);
-    click(inside(dpiTickBox(1)));    // the empty box and dark steps
+    click(inside(dpiTickBox(1)));  // the empty box and dark steps
     click(inside(kRatePositions[0]));
     click(inside(kModeB));
     click(inside(buttonBox(2)));
@@ -319,18 +319,18 @@ TEST_F(BasicPageTest, ClickedEditsReachTheMouseAndTheFilesAndSurviveARestart) {
     m_colours.answer = Rgb{1, 2, 3};
     m_dialogs.singleKey = SingleKeyChoice{"F5"};
 
-    chooseFunction(2, 7);                    // Mode A, button 3: RGB On/Off
-    chooseFunction(3, 11);                   // Mode A, button 4: single key F5
+    chooseFunction(2, 7);   // Mode A, button 3: RGB On/Off
+    chooseFunction(3, 11);  // Mode A, button 4: single key F5
     click(inside(kModeB));
-    chooseFunction(4, 14);                   // button 5: Shift in both modes
-    click(inside(buttonBox(5)));             // Mode B, button 6: DPI Loop
+    chooseFunction(4, 14);        // button 5: Shift in both modes
+    click(inside(buttonBox(5)));  // Mode B, button 6: DPI Loop
     hover(page().functionList(), 6);
     choose(page().dpiSubList(), 2);
-    click(inside(kRatePositions[1]));        // 250 Hz
-    click(inside(dpiStep(1, 7)));            // stage 2 at step 7
-    click(inside(dpiTickBox(3)));            // stage 4 off
-    click(inside(dpiSwatch(0)));             // stage 1 colour
-    chooseLighting(LightingList::Mode, 2);   // Neon
+    click(inside(kRatePositions[1]));       // 250 Hz
+    click(inside(dpiStep(1, 7)));           // stage 2 at step 7
+    click(inside(dpiTickBox(3)));           // stage 4 off
+    click(inside(dpiSwatch(0)));            // stage 1 colour
+    chooseLighting(LightingList::Mode, 2);  // Neon
     chooseLighting(LightingList::Parameter, 5);
     chooseLighting(LightingList::Effect, 0);
 
@@ -398,5 +398,5 @@ TEST_F(BasicPageTest, CancelUndoesLabelEditsAtTheNextShow) {
     EXPECT_EQ(label(1, 2), "Mid Click");
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

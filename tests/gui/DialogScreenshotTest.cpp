@@ -40,16 +40,18 @@ TEST(DialogScreenshotTest, RendersEveryDialogInBothSkinsAndAllLanguages) {
     const std::filesystem::path skins = QX17_BUILD_SKINS_DIR;
     if (!std::filesystem::exists(skins / "Default" / "single-key.png")) GTEST_SKIP() << "skins not painted yet";
     test::TempDir dir;
-    std::ofstream(dir / "record.ini") << "[Rapid fire]\nItemCount=0\n[Build order]\nItemCount=0\n[Reload]\nItemCount=0\n";
+    std::ofstream(dir / "record.ini")
+        << "[Rapid fire]\nItemCount=0\n[Build order]\nItemCount=0\n[Reload]\nItemCount=0\n";
     const QString out = QStringLiteral(QX17_SCREENSHOT_DIR "/dialogs");
     QDir().mkpath(out);
     EvdevKeyNaming naming;
     CancellingColourChooser chooser;
     test::RecordingMessageSink messages;
 
-    const std::pair<Language, const char*> languages[] = {
-        {Language::English, "EN"}, {Language::SimplifiedChinese, "CHS"},
-        {Language::TraditionalChinese, "CHT"}, {Language::Russian, "RUS"}};
+    const std::pair<Language, const char*> languages[] = {{Language::English, "EN"},
+                                                          {Language::SimplifiedChinese, "CHS"},
+                                                          {Language::TraditionalChinese, "CHT"},
+                                                          {Language::Russian, "RUS"}};
     for (const char* skinName : {"Default", "Crimson"}) {
         for (const auto& [language, code] : languages) {
             SkinStyle style;
@@ -96,7 +98,8 @@ TEST(DialogScreenshotTest, RendersEveryDialogInBothSkinsAndAllLanguages) {
                  }},
                 {"delay-time", [&] { return std::make_unique<CDelayTimeDialog>(skin); },
                  [](auto& d) { QTest::keyClicks(static_cast<CDelayTimeDialog&>(d).entry(), "250"); }},
-                {"skins", [&] {
+                {"skins",
+                 [&] {
                      return std::make_unique<CSkinsDialog>(skin, chooser, std::vector<std::filesystem::path>{skins},
                                                            QString::fromLatin1(skinName));
                  },
@@ -124,5 +127,5 @@ TEST(DialogScreenshotTest, RendersEveryDialogInBothSkinsAndAllLanguages) {
     for (const Message& m : messages.messages) ADD_FAILURE() << m.caption << ": " << m.text;
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

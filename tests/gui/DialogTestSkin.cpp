@@ -67,4 +67,4 @@ void whenModalOpens(std::function<void(QDialog&)> drive) {
     });
 }
 
-} // namespace qx17::test
+}  // namespace qx17::test

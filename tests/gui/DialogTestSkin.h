@@ -48,4 +48,4 @@ bool showAndActivate(QDialog& dialog);
 // Runs `drive` on the modal dialog as soon as it is open (for code that calls exec()).
 void whenModalOpens(std::function<void(QDialog&)> drive);
 
-} // namespace qx17::test
+}  // namespace qx17::test

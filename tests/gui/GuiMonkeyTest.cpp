@@ -82,9 +82,10 @@ void expectRecordValid(const SettingsRecord& r, const SettingsRecord& loaded, st
     check("shownKeyConfig", 0, r.shownKeyConfig, loaded.shownKeyConfig, r.shownKeyConfig <= 1);
     check("pointerPrecision", 0, r.pointerPrecision, loaded.pointerPrecision, r.pointerPrecision <= 1);
     check("wheelPageScroll", 0, r.wheelPageScroll, loaded.wheelPageScroll, r.wheelPageScroll <= 1);
-    for (auto [name, value, loadedValue] : {std::tuple{"pointerSpeed", r.pointerSpeed, loaded.pointerSpeed},
-                                            std::tuple{"wheelScrollLines", r.wheelScrollLines, loaded.wheelScrollLines},
-                                            std::tuple{"doubleClickSpeed", r.doubleClickSpeed, loaded.doubleClickSpeed}})
+    for (auto [name, value, loadedValue] :
+         {std::tuple{"pointerSpeed", r.pointerSpeed, loaded.pointerSpeed},
+          std::tuple{"wheelScrollLines", r.wheelScrollLines, loaded.wheelScrollLines},
+          std::tuple{"doubleClickSpeed", r.doubleClickSpeed, loaded.doubleClickSpeed}})
         check(name, 0, value, loadedValue, value >= 1 && value <= 11);
     EXPECT_EQ(r.reserved1920, loaded.reserved1920);
     EXPECT_EQ(r.reserved1926, loaded.reserved1926);
@@ -151,14 +152,30 @@ TEST(GuiMonkey, ThousandsOfRandomActionsLeaveTheRecordValidAndTheFilesWhole) {
 
     // The window's and the pages' own rectangles get extra clicks; child
     // controls the pages create are found as they appear.
-    std::vector<Region> targets{kOk,         kApply,   kCancel,     kSkins,
-                                kHide,       kClose,   kPreviousPage, kNextPage,
-                                kWebAddress, kPageTitle, basicpage::kModeA, basicpage::kModeB,
-                                basicpage::kKeyDefault, pointersection::kPrecisionBox,
-                                pointersection::kPageScrollBox, pointersection::kPointerDefault,
-                                macrosection::kNewMacro, macrosection::kDeleteMacro, macrosection::kConfirmMacro,
-                                macrosection::kSelectorHeader, macrosection::kStartRecording,
-                                macrosection::kStopRecording, macrosection::kMacroList, macrosection::kEventList};
+    std::vector<Region> targets{kOk,
+                                kApply,
+                                kCancel,
+                                kSkins,
+                                kHide,
+                                kClose,
+                                kPreviousPage,
+                                kNextPage,
+                                kWebAddress,
+                                kPageTitle,
+                                basicpage::kModeA,
+                                basicpage::kModeB,
+                                basicpage::kKeyDefault,
+                                pointersection::kPrecisionBox,
+                                pointersection::kPageScrollBox,
+                                pointersection::kPointerDefault,
+                                macrosection::kNewMacro,
+                                macrosection::kDeleteMacro,
+                                macrosection::kConfirmMacro,
+                                macrosection::kSelectorHeader,
+                                macrosection::kStartRecording,
+                                macrosection::kStopRecording,
+                                macrosection::kMacroList,
+                                macrosection::kEventList};
     // Every control of both pages: the button boxes, report rates, DPI steps,
     // ticks and swatches, lighting headers and the pointer sliders.
     for (int slot = 0; slot < 7; ++slot) targets.push_back(basicpage::buttonBox(slot));
@@ -169,8 +186,8 @@ TEST(GuiMonkey, ThousandsOfRandomActionsLeaveTheRecordValidAndTheFilesWhole) {
         for (int step = 1; step <= 12; ++step) targets.push_back(basicpage::dpiStep(stage, step));
     }
     for (const Region& header : basicpage::kLightingHeaders) targets.push_back(header);
-    for (const int top : {pointersection::kSpeedSliderTop, pointersection::kScrollSliderTop,
-                          pointersection::kDoubleClickSliderTop})
+    for (const int top :
+         {pointersection::kSpeedSliderTop, pointersection::kScrollSliderTop, pointersection::kDoubleClickSliderTop})
         for (int n = 1; n <= pointersection::kSegments; ++n) targets.push_back(pointersection::segment(top, n));
     auto randomChild = [&]() -> QWidget* {
         QList<QWidget*> shown;
@@ -178,9 +195,9 @@ TEST(GuiMonkey, ThousandsOfRandomActionsLeaveTheRecordValidAndTheFilesWhole) {
             if (child->isVisible()) shown.push_back(child);
         return shown.isEmpty() ? nullptr : shown[below(static_cast<int>(shown.size()))];
     };
-    const int keys[] = {Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space,
-                        Qt::Key_Up,   Qt::Key_Down,    Qt::Key_Left,   Qt::Key_Right,  Qt::Key_A,
-                        Qt::Key_1,    Qt::Key_F4,      Qt::Key_Home,   Qt::Key_End,    Qt::Key_PageDown};
+    const int keys[] = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space,
+                        Qt::Key_Up,  Qt::Key_Down,    Qt::Key_Left,   Qt::Key_Right,  Qt::Key_A,
+                        Qt::Key_1,   Qt::Key_F4,      Qt::Key_Home,   Qt::Key_End,    Qt::Key_PageDown};
     auto randomPointIn = [&](const QWidget& w) {
         return QPoint(below(std::max(1, w.width())), below(std::max(1, w.height())));
     };
@@ -196,7 +213,7 @@ TEST(GuiMonkey, ThousandsOfRandomActionsLeaveTheRecordValidAndTheFilesWhole) {
         if (action < 35) {
             const Region& r = targets[static_cast<std::size_t>(below(static_cast<int>(targets.size())))];
             const QPoint p = below(3) == 0 ? QPoint(r.left + 1 + below(std::max(1, r.right - r.left - 2)),
-                                                     r.top + 1 + below(std::max(1, r.bottom - r.top - 2)))
+                                                    r.top + 1 + below(std::max(1, r.bottom - r.top - 2)))
                                            : randomPoint();
             const Qt::MouseButton button = below(8) == 0 ? Qt::RightButton : Qt::LeftButton;
             if (below(10) == 0)
@@ -236,14 +253,15 @@ TEST(GuiMonkey, ThousandsOfRandomActionsLeaveTheRecordValidAndTheFilesWhole) {
     }
     closer.stop();
     expectFilesWhole(folder);
-    std::printf("GUI monkey: %d unplugs, %d plugs, %zu exchanges with the mouse, %zu messages, %d web-address "
-                "clicks\n",
-                unplugs, plugs, device.mouse().traffic().size(), messages.messages.size(), urls.opened);
+    std::printf(
+        "GUI monkey: %d unplugs, %d plugs, %zu exchanges with the mouse, %zu messages, %d web-address "
+        "clicks\n",
+        unplugs, plugs, device.mouse().traffic().size(), messages.messages.size(), urls.opened);
     QDesktopServices::unsetUrlHandler("http");
     QDesktopServices::unsetUrlHandler("https");
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17
 
 #include "GuiMonkeyTest.moc"

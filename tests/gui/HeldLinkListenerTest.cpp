@@ -41,5 +41,5 @@ TEST(HeldLinkListenerTest, KeepsWhatTheStartReportsUntilTheWindowTakesOver) {
     EXPECT_EQ(window.calls, (std::vector<std::string>{"notice 14", "hide", "pending"})) << "then straight through";
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -16,10 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <functional>
-#include <fstream>
 #include <sys/stat.h>
+#include <array>
+#include <fstream>
+#include <functional>
 
 namespace qx17 {
 namespace {
@@ -44,9 +44,9 @@ std::string chunk(const std::string& type, const std::string& data) {
 // A PNG of a few dozen bytes whose header claims width x height pixels.
 void writeClaimingPng(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height) {
     const std::string header = bigEndian(width) + bigEndian(height) + std::string{8, 6, 0, 0, 0};
-    std::ofstream(file, std::ios::binary)
-        << "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) +
-               chunk("IDAT", std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", "");
+    std::ofstream(file, std::ios::binary) << "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) +
+                                                 chunk("IDAT", std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
+                                                 chunk("IEND", "");
 }
 
 // A 90-byte file claiming 32767 x 32767 pixels used to cost 2.8 GB and 8.6 s.
@@ -105,18 +105,18 @@ protected:
         ASSERT_TRUE(backends.ok());
         m_backends = std::move(*backends);
         m_tray = std::make_unique<NotificationArea>(true, false);
-        m_window = std::make_unique<CHidMouseDlg>(
-            MainWindowContext{m_dir / "config", m_dir / "Skins", *m_backends.enumerator,
-                              m_backends.monitor.get(), m_sleeper, m_messages, nullDebugLog(), *m_tray});
+        m_window = std::make_unique<CHidMouseDlg>(MainWindowContext{m_dir / "config", m_dir / "Skins",
+                                                                    *m_backends.enumerator, m_backends.monitor.get(),
+                                                                    m_sleeper, m_messages, nullDebugLog(), *m_tray});
         m_window->initialise();
     }
     // The same folders, a new start.
     void restart() {
         m_window.reset();
         m_messages.messages.clear();
-        m_window = std::make_unique<CHidMouseDlg>(
-            MainWindowContext{m_dir / "config", m_dir / "Skins", *m_backends.enumerator,
-                              m_backends.monitor.get(), m_sleeper, m_messages, nullDebugLog(), *m_tray});
+        m_window = std::make_unique<CHidMouseDlg>(MainWindowContext{m_dir / "config", m_dir / "Skins",
+                                                                    *m_backends.enumerator, m_backends.monitor.get(),
+                                                                    m_sleeper, m_messages, nullDebugLog(), *m_tray});
         m_window->initialise();
     }
     std::string said() const {
@@ -141,8 +141,7 @@ TEST_F(HostileSkinTest, UnusableSkinsGiveWayToTheDefaultSkinWithAMessage) {
         std::string said;
     } cases[] = {
         {"absolute path", "/etc", nullptr, "\"/etc\" chosen in str.ini is not the name of a folder"},
-        {"parent folder", "../config", nullptr,
-         "\"../config\" chosen in str.ini is not the name of a folder"},
+        {"parent folder", "../config", nullptr, "\"../config\" chosen in str.ini is not the name of a folder"},
         {"missing", "Gone", nullptr, "The skin \"Gone\" cannot be used"},
         {"huge background", "Huge",
          [](const auto& skins) {

@@ -5,17 +5,17 @@
 #include "DialogTestSkin.h"
 #include "TestSkin.h"
 #include "app/CHidMouseDlg.h"
-#include "desktop/tray/NotificationArea.h"
 #include "buttons/EvdevKeyNaming.h"
 #include "buttons/qt/CComboDialog.h"
 #include "buttons/qt/CFireKeyDialog.h"
 #include "buttons/qt/CMediaDialog.h"
 #include "buttons/qt/CSingleDialog.h"
 #include "buttons/qt/CWindowsDialog.h"
-#include "macros/qt/CDelayTimeDialog.h"
-#include "macros/qt/CMacroDialog.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "device/simulated/SimulatedDevice.h"
+#include "macros/qt/CDelayTimeDialog.h"
+#include "macros/qt/CMacroDialog.h"
 #include "settings/ConfigFile.h"
 #include "settings/FactorySettings.h"
 #include "settings/IniFile.h"
@@ -56,8 +56,8 @@ protected:
         ASSERT_TRUE(backends.ok());
         m_backends = std::move(*backends);
         m_tray = std::make_unique<NotificationArea>(true, false);
-        MainWindowContext context{m_dir / "config", m_dir / "Skins", *m_backends.enumerator,
-                                  m_backends.monitor.get(), m_sleeper, m_messages, nullDebugLog(), *m_tray};
+        MainWindowContext context{m_dir / "config", m_dir / "Skins", *m_backends.enumerator, m_backends.monitor.get(),
+                                  m_sleeper,        m_messages,      nullDebugLog(),         *m_tray};
         context.assignmentDialogs = &m_dialogs;
         context.colourChooser = &m_colours;
         m_window = std::make_unique<CHidMouseDlg>(std::move(context));
@@ -464,19 +464,28 @@ TEST_F(DialogKeyboardTest, EveryDialogIsNamedAndTabReachesEachControlInReadingOr
     };
     const std::vector<std::filesystem::path> skins{m_dir / "Skins"};
     const Case cases[] = {
-        {"media", [&] { return std::make_unique<CMediaDialog>(skin()); }, "Multimedia",
+        {"media",
+         [&] { return std::make_unique<CMediaDialog>(skin()); },
+         "Multimedia",
          {"Multimedia: Next", "OK", "Cancel"}},
-        {"windows", [&] { return std::make_unique<CWindowsDialog>(skin()); }, "Windows",
+        {"windows",
+         [&] { return std::make_unique<CWindowsDialog>(skin()); },
+         "Windows",
          {"Windows: Multimedia Player", "OK", "Cancel"}},
-        {"fire", [&] { return std::make_unique<CFireKeyDialog>(skin()); }, "Fire Key",
+        {"fire",
+         [&] { return std::make_unique<CFireKeyDialog>(skin()); },
+         "Fire Key",
          {"Key: A", "Speed", "Times", "OK", "Cancel"}},
-        {"macro", [&] { return std::make_unique<CMacroDialog>(skin(), record); }, "Macro Key",
+        {"macro",
+         [&] { return std::make_unique<CMacroDialog>(skin(), record); },
+         "Macro Key",
          {"Please select a macro", "Repeat a specified number of times or press any key to end",
           "Repeat until press any key to end", "Repeat until the key is released", "OK", "Cancel"}},
-        {"delay", [&] { return std::make_unique<CDelayTimeDialog>(skin()); }, "",
-         {"", "OK", "Cancel"}},
-        {"skins", [&] { return std::make_unique<CSkinsDialog>(skin(), m_colours, skins, QStringLiteral("Default")); },
-         "Skins", {"", "Skins: Default", "OK", "Cancel"}},
+        {"delay", [&] { return std::make_unique<CDelayTimeDialog>(skin()); }, "", {"", "OK", "Cancel"}},
+        {"skins",
+         [&] { return std::make_unique<CSkinsDialog>(skin(), m_colours, skins, QStringLiteral("Default")); },
+         "Skins",
+         {"", "Skins: Default", "OK", "Cancel"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -577,5 +586,5 @@ TEST_F(DialogKeyboardTest, FireKeyListFieldsAndMacroModesWorkFromTheKeyboard) {
     }
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -65,9 +65,9 @@ protected:
                          [this](const QString& title, const QString& text, int timeoutMs) {
                              m_balloons.push_back({title, text, timeoutMs});
                          });
-        m_window = std::make_unique<CHidMouseDlg>(MainWindowContext{
-            m_dir / "config", m_dir / "Skins", *m_backends.enumerator, m_backends.monitor.get(), m_sleeper,
-            m_messages, nullDebugLog(), *m_tray});
+        m_window = std::make_unique<CHidMouseDlg>(MainWindowContext{m_dir / "config", m_dir / "Skins",
+                                                                    *m_backends.enumerator, m_backends.monitor.get(),
+                                                                    m_sleeper, m_messages, nullDebugLog(), *m_tray});
         m_window->initialise();
     }
 
@@ -328,5 +328,5 @@ TEST_F(MainWindowTest, ClickOnEmptyBackgroundDragsTheWindowButNotOnARegion) {
     EXPECT_EQ(drags.count(), 1);
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

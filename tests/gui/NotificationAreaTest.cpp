@@ -3,8 +3,8 @@
 // are in tests/desktop.)
 
 #include "TestSkin.h"
-#include "desktop/notify/BalloonWindow.h"
 #include "app/CHidMouseDlg.h"
+#include "desktop/notify/BalloonWindow.h"
 #include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "device/simulated/SimulatedDevice.h"
@@ -41,9 +41,8 @@ protected:
                              m_icons.emplace_back(title, icon);
                          });
         m_window = std::make_unique<CHidMouseDlg>(MainWindowContext{m_dir / "config", m_dir / "Skins",
-                                                                    *m_backends.enumerator,
-                                                                    m_backends.monitor.get(), m_sleeper,
-                                                                    m_messages, nullDebugLog(), *m_tray});
+                                                                    *m_backends.enumerator, m_backends.monitor.get(),
+                                                                    m_sleeper, m_messages, nullDebugLog(), *m_tray});
         m_window->initialise();
         if (!trayPresent) {
             m_window->showAsFallback();
@@ -140,5 +139,5 @@ TEST(BalloonWindowTest, ShowsTheTextAndClosesAfterItsTime) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return balloon.isNull(); }, 2000)) << "closed and deleted after its time";
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -108,5 +108,5 @@ TEST_F(ProgramProcessTest, RefusesToRunAsRoot) {
     EXPECT_TRUE(run.err.contains("refusing to run as root"));
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -100,5 +100,5 @@ TEST(RealXKeyTest, ChildUnderRealX) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

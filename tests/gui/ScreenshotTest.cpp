@@ -48,5 +48,5 @@ TEST(ScreenshotTest, RendersBothPagesWithTheDefaultSkin) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

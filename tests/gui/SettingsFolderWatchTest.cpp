@@ -40,8 +40,8 @@ protected:
         ASSERT_TRUE(backends.ok());
         m_backends = std::move(*backends);
         m_tray = std::make_unique<NotificationArea>(trayPresent, false);
-        MainWindowContext context{folder(), m_dir / "Skins", *m_backends.enumerator, m_backends.monitor.get(),
-                                  m_sleeper, m_messages, nullDebugLog(), *m_tray};
+        MainWindowContext context{folder(),  m_dir / "Skins", *m_backends.enumerator, m_backends.monitor.get(),
+                                  m_sleeper, m_messages,      nullDebugLog(),         *m_tray};
         context.askReload = [this](const QString& question) {
             m_questions.push_back(question);
             return m_answerReload;

@@ -97,8 +97,7 @@ TEST(SingleInstanceLockTest, LivesInAFolderOnlyThisUserOwns) {
     };
     for (const Case& c : cases) {
         ScopedEnv env("XDG_RUNTIME_DIR", c.runtime);
-        EXPECT_EQ(SingleInstanceLock::defaultPath(temp.path()), c.expected)
-            << (c.runtime ? c.runtime : "(unset)");
+        EXPECT_EQ(SingleInstanceLock::defaultPath(temp.path()), c.expected) << (c.runtime ? c.runtime : "(unset)");
     }
     struct stat st {};
     ASSERT_EQ(::stat(own.c_str(), &st), 0);
@@ -122,5 +121,5 @@ TEST(SingleInstanceLockTest, AFolderSomeoneCouldTakeIsPassedOver) {
     EXPECT_TRUE(SingleInstanceLock(path).acquired());
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

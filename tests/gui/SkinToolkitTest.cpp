@@ -26,7 +26,7 @@ TEST(SkinImagesTest, PremultipliesWithTruncation) {
         QRgb premultiplied;
     };
     const Case cases[] = {
-        {qRgba(200, 100, 50, 0), qRgba(0, 0, 0, 0)},          // fully transparent becomes black
+        {qRgba(200, 100, 50, 0), qRgba(0, 0, 0, 0)},           // fully transparent becomes black
         {qRgba(200, 100, 50, 255), qRgba(200, 100, 50, 255)},  // opaque is unchanged
         {qRgba(255, 1, 254, 128), qRgba(128, 0, 127, 128)},    // 255*128/255 = 128, 254*128/255 = 127.5 -> 127
         {qRgba(10, 20, 30, 1), qRgba(0, 0, 0, 1)},
@@ -70,8 +70,7 @@ TEST(SkinImagesTest, ImagesDecodedAheadCountTowardsTheSkinsMemoryLimit) {
     const auto fitting = static_cast<int>(kMaxSkinMemory / each);
     for (int i = 0; i < fitting; ++i)
         images.adopt(QStringLiteral("/big%1.png").arg(i), QImage(side, side, QImage::Format_ARGB32));
-    for (int i = 0; i < fitting; ++i)
-        EXPECT_FALSE(images.image(QStringLiteral("/big%1.png").arg(i)).isNull()) << i;
+    for (int i = 0; i < fitting; ++i) EXPECT_FALSE(images.image(QStringLiteral("/big%1.png").arg(i)).isNull()) << i;
     images.adopt(QStringLiteral("/onemore.png"), QImage(side, side, QImage::Format_ARGB32));
     EXPECT_TRUE(images.image(QStringLiteral("/onemore.png")).isNull());
 }
@@ -179,5 +178,5 @@ TEST(SkinFontsTest, FacesAndSizesByLanguage) {
     EXPECT_EQ(QFontInfo(skinFontsFor(Language::SimplifiedChinese).normal).family(), "WenQuanYi Micro Hei");
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -42,4 +42,4 @@ void writeTestSkin(const std::filesystem::path& skinsRoot, const QString& name) 
     }
 }
 
-} // namespace qx17::test
+}  // namespace qx17::test

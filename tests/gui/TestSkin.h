@@ -35,4 +35,4 @@ void writeTestSkin(const std::filesystem::path& skinsRoot, const QString& name =
 // Writes one solid PNG.
 void writeSolidPng(const std::filesystem::path& file, int width, int height, const QColor& color);
 
-} // namespace qx17::test
+}  // namespace qx17::test

@@ -5,26 +5,26 @@
 #include "DialogTestSkin.h"
 #include "TestSkin.h"
 #include "app/CHidMouseDlg.h"
+#include "buttons/qt/CWindowsDialog.h"
 #include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "settings/ConfigFile.h"
 #include "settings/FactorySettings.h"
 #include "settings/IniFile.h"
-#include "support/RecordingSleeper.h"
-#include "ui/qt/BasicPage.h"
-#include "ui/qt/MainWindowRegions.h"
-#include "buttons/qt/CWindowsDialog.h"
 #include "support/RecordingMessageSink.h"
+#include "support/RecordingSleeper.h"
 #include "support/TempDir.h"
 #include "ui/UiTexts.h"
+#include "ui/qt/BasicPage.h"
 #include "ui/qt/CMemDC.h"
 #include "ui/qt/DropDownList.h"
+#include "ui/qt/MainWindowRegions.h"
 #include "ui/qt/SkinFonts.h"
 #include "ui/qt/SkinText.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QStyle>
 #include <QTest>
@@ -67,8 +67,10 @@ TEST(TextFitTest, TooWideTextsShrinkOrEndInAnEllipsisInsideTheirRectangle) {
         SCOPED_TRACE(c.text.toStdString());
         const FittedText fitted = fitSkinText(c.text, c.font, c.width);
         const bool fits = QFontMetrics(c.font).horizontalAdvance(c.text) < c.width;
-        if (fits) EXPECT_EQ(fitted.text, c.text);
-        else EXPECT_TRUE(fitted.font.pixelSize() < c.font.pixelSize() || fitted.text.endsWith(QChar(0x2026)));
+        if (fits)
+            EXPECT_EQ(fitted.text, c.text);
+        else
+            EXPECT_TRUE(fitted.font.pixelSize() < c.font.pixelSize() || fitted.text.endsWith(QChar(0x2026)));
         EXPECT_GE(fitted.font.pixelSize(), 10);
 
         // Drawn without a clip, the fitted text stays inside the rectangle:
@@ -150,8 +152,8 @@ TEST(TextFitTest, EveryLightingListShowsItsEntriesInFullInEveryLanguage) {
         auto backends = makeDeviceBackends({true, 0});
         ASSERT_TRUE(backends.ok());
         NotificationArea tray(true, false);
-        CHidMouseDlg window({dir / "config", std::filesystem::path(QX17_BUILD_SKINS_DIR), *backends->enumerator, backends->monitor.get(), sleeper,
-                             messages, nullDebugLog(), tray});
+        CHidMouseDlg window({dir / "config", std::filesystem::path(QX17_BUILD_SKINS_DIR), *backends->enumerator,
+                             backends->monitor.get(), sleeper, messages, nullDebugLog(), tray});
         window.initialise();
         window.showFromNotificationArea();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -198,5 +200,5 @@ TEST(TextFitTest, EveryLightingListShowsItsEntriesInFullInEveryLanguage) {
     }
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -5,13 +5,13 @@
 #include "DialogTestSkin.h"
 #include "TestSkin.h"
 #include "app/CHidMouseDlg.h"
-#include "desktop/tray/NotificationArea.h"
 #include "buttons/ButtonCodes.h"
 #include "buttons/KeyTables.h"
 #include "buttons/qt/CComboDialog.h"
 #include "buttons/qt/CFireKeyDialog.h"
 #include "buttons/qt/ChoiceListDialog.h"
 #include "buttons/qt/QtAssignmentDialogs.h"
+#include "desktop/tray/NotificationArea.h"
 #include "device/DeviceBackends.h"
 #include "device/simulated/SimulatedDevice.h"
 #include "macros/qt/CMacroDialog.h"
@@ -68,8 +68,8 @@ protected:
 
     void start() {
         m_window.reset();
-        MainWindowContext context{m_dir / "config", m_dir / "Skins", *m_backends.enumerator, nullptr, m_sleeper,
-                                  m_messages, nullDebugLog(), m_tray};
+        MainWindowContext context{m_dir / "config", m_dir / "Skins", *m_backends.enumerator, nullptr,
+                                  m_sleeper,        m_messages,      nullDebugLog(),         m_tray};
         context.skinFolders = {m_dir / "user-skins", m_dir / "Skins"};
         context.colourChooser = &m_chooser;
         context.assignmentDialogs = &m_dialogs;
@@ -125,9 +125,9 @@ TEST_F(WindowDialogsTest, OkChangesSkinAndTextColourAtOnceAndForTheNextStart) {
         click(dialog, inside(AssignmentDialogFrame::kOkRect));
     });
     // The chooser starts from the current colour.
-    EXPECT_EQ(m_chooser.asked, (std::vector<Rgb>{{static_cast<std::uint8_t>(before.red()),
-                                                 static_cast<std::uint8_t>(before.green()),
-                                                 static_cast<std::uint8_t>(before.blue())}}));
+    EXPECT_EQ(m_chooser.asked,
+              (std::vector<Rgb>{{static_cast<std::uint8_t>(before.red()), static_cast<std::uint8_t>(before.green()),
+                                 static_cast<std::uint8_t>(before.blue())}}));
     EXPECT_EQ(seen(kPageSpot), kCrimsonBasic);
     EXPECT_EQ(m_window->style().textColor, QColor(1, 2, 3));
     EXPECT_EQ(stored("Path"), "Crimson");
@@ -156,8 +156,9 @@ TEST_F(WindowDialogsTest, ASkinTheWindowCannotBeDrawnInIsRefusedAndTheCurrentOne
         const char* skin;
         const char* said;
     } cases[] = {
-        {"Tiny", "The skin \"Tiny\" cannot be used: its main picture is 1x1 pixels, smaller than the 875x645 the "
-                 "window's controls need. The current skin is kept."},
+        {"Tiny",
+         "The skin \"Tiny\" cannot be used: its main picture is 1x1 pixels, smaller than the 875x645 the "
+         "window's controls need. The current skin is kept."},
         {"Vast", "The skin \"Vast\" cannot be used: its main picture is 3000x2000 pixels, larger than the screen"},
     };
     for (const auto& c : cases) {
@@ -351,5 +352,5 @@ TEST_F(WindowDialogsTest, EachDialogsAnswerEndsOnTheMouseAsItsButtonCode) {
     EXPECT_TRUE(m_messages.messages.empty());
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -70,5 +70,5 @@ TEST(ScaledWindowTest, DrawsAtTheScreenDensityAndKeepsClickTargets) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
-} // namespace
-} // namespace qx17
+}  // namespace
+}  // namespace qx17

@@ -29,16 +29,13 @@ Shell shell(const std::string& command) {
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return result;
     std::array<char, 4096> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        result.output.append(buffer.data(), n);
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.output.append(buffer.data(), n);
     const int status = ::pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
 
-bool haveTool(const std::string& name) {
-    return shell("command -v " + name).status == 0;
-}
+bool haveTool(const std::string& name) { return shell("command -v " + name).status == 0; }
 
 std::string readText(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -143,9 +140,8 @@ protected:
         }
         s_work = new test::TempDir;
         const std::string work = s_work->path().string();
-        const Shell built =
-            shell("cd " + work + " && " + std::string(QX17_CPACK_COMMAND) + " -G DEB --config " +
-                  (kBuild / "CPackConfig.cmake").string() + " -B " + work);
+        const Shell built = shell("cd " + work + " && " + std::string(QX17_CPACK_COMMAND) + " -G DEB --config " +
+                                  (kBuild / "CPackConfig.cmake").string() + " -B " + work);
         s_buildOutput = built.output;
         for (const auto& file : fs::directory_iterator(s_work->path()))
             if (file.path().extension() == ".deb") s_deb = file.path();
@@ -164,8 +160,7 @@ protected:
     // Runs a command with a home of its own, so no file of the user running
     // the test (settings, skins of their own) takes part.
     Shell run(const std::string& command) const {
-        return shell("env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME=" + (m_work / "home").string() + " " +
-                     command);
+        return shell("env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME=" + (m_work / "home").string() + " " + command);
     }
 
     inline static test::TempDir* s_work = nullptr;
@@ -183,11 +178,10 @@ TEST_F(DebianPackage, HoldsEveryFileUnderTheSystemFoldersOwnedByRoot) {
     for (const char* path :
          {"./usr/bin/vortane", "./usr/bin/qx17ctl", "./usr/share/vortane/Skins/Default/",
           "./usr/share/vortane/Skins/Crimson/", "./usr/share/applications/vortane.desktop",
-          "./etc/xdg/autostart/vortane.desktop",
-          "./usr/share/metainfo/io.github.vortane.Vortane.metainfo.xml",
-          "./usr/share/icons/hicolor/48x48/apps/vortane.png",
-          "./usr/share/icons/hicolor/256x256/apps/vortane.png", "./usr/share/man/man1/vortane.1.gz",
-          "./usr/share/man/man1/qx17ctl.1.gz", "udev/rules.d/70-vortane-qx17.rules"})
+          "./etc/xdg/autostart/vortane.desktop", "./usr/share/metainfo/io.github.vortane.Vortane.metainfo.xml",
+          "./usr/share/icons/hicolor/48x48/apps/vortane.png", "./usr/share/icons/hicolor/256x256/apps/vortane.png",
+          "./usr/share/man/man1/vortane.1.gz", "./usr/share/man/man1/qx17ctl.1.gz",
+          "udev/rules.d/70-vortane-qx17.rules"})
         EXPECT_NE(contents.output.find(path), std::string::npos) << path << " is not in the package";
 
     // Every entry: root's, and in a folder a package may use (never /usr/local,
@@ -211,12 +205,11 @@ TEST_F(DebianPackage, HoldsEveryFileUnderTheSystemFoldersOwnedByRoot) {
 TEST_F(DebianPackage, ControlDataNamesItsScriptsAndConfigurationFiles) {
     const Shell control = shell("dpkg-deb -I " + m_deb.string());
     ASSERT_EQ(control.status, 0) << control.output;
-    for (const char* field : {"Package: vortane", "Architecture: amd64", "Depends: ", "Recommends: udev",
-                              "postinst", "postrm", "conffiles"})
+    for (const char* field : {"Package: vortane", "Architecture: amd64", "Depends: ", "Recommends: udev", "postinst",
+                              "postrm", "conffiles"})
         EXPECT_NE(control.output.find(field), std::string::npos) << field << "\n" << control.output;
     const Shell conffiles = shell("dpkg-deb -I " + m_deb.string() + " conffiles");
-    EXPECT_NE(conffiles.output.find("/etc/xdg/autostart/vortane.desktop\n"), std::string::npos)
-        << conffiles.output;
+    EXPECT_NE(conffiles.output.find("/etc/xdg/autostart/vortane.desktop\n"), std::string::npos) << conffiles.output;
     EXPECT_EQ(conffiles.output.find("/usr/"), std::string::npos) << "files under /usr are not configuration\n"
                                                                  << conffiles.output;
 }
@@ -278,8 +271,7 @@ TEST_F(DebianPackage, InstalledFilesWorkFromAnUnpackedTree) {
     EXPECT_TRUE(line.ends_with(": Crimson, Default")) << line;
 
     if (haveTool("desktop-file-validate")) {
-        for (const char* entry :
-             {"usr/share/applications/vortane.desktop", "etc/xdg/autostart/vortane.desktop"}) {
+        for (const char* entry : {"usr/share/applications/vortane.desktop", "etc/xdg/autostart/vortane.desktop"}) {
             const Shell check = shell("desktop-file-validate " + (root / entry).string());
             EXPECT_EQ(check.status, 0) << check.output;
         }

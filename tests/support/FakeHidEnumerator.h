@@ -70,4 +70,4 @@ inline HidCollectionInfo eventCollection(std::string path) {
     return info;
 }
 
-} // namespace qx17::test
+}  // namespace qx17::test

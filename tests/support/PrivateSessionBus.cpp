@@ -1,10 +1,10 @@
 #include "support/PrivateSessionBus.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace qx17::test {
 
@@ -48,4 +48,4 @@ PrivateSessionBus::~PrivateSessionBus() {
     ::waitpid(m_pid, &status, 0);
 }
 
-} // namespace qx17::test
+}  // namespace qx17::test

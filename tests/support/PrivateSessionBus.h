@@ -3,8 +3,8 @@
 // they never reach the bus of whoever runs them. address() is empty when
 // dbus-daemon is not installed or did not start; tests skip then.
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace qx17::test {
 
@@ -22,4 +22,4 @@ private:
     std::string m_address;
 };
 
-} // namespace qx17::test
+}  // namespace qx17::test

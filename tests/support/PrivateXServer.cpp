@@ -1,10 +1,10 @@
 #include "support/PrivateXServer.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <string>
 
@@ -51,4 +51,4 @@ PrivateXServer::~PrivateXServer() {
     ::waitpid(m_pid, &status, 0);
 }
 
-} // namespace qx17::test
+}  // namespace qx17::test

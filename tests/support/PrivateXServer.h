@@ -3,8 +3,8 @@
 // display of whoever runs them. display() is empty when Xvfb is not installed
 // or did not start; tests skip then.
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace qx17::test {
 
@@ -22,4 +22,4 @@ private:
     std::string m_display;
 };
 
-} // namespace qx17::test
+}  // namespace qx17::test

@@ -11,10 +11,9 @@ namespace qx17::test {
 
 inline std::string macroSection(const std::string& name, const std::string& loopText,
                                 const std::vector<std::string>& lines) {
-    std::string text = "[" + name + "]\r\nMacroLoopTimes=" + loopText +
-                       "\r\nItemCount=" + std::to_string(lines.size()) + "\r\n";
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        text += "Item" + std::to_string(i) + "=" + lines[i] + "\r\n";
+    std::string text =
+        "[" + name + "]\r\nMacroLoopTimes=" + loopText + "\r\nItemCount=" + std::to_string(lines.size()) + "\r\n";
+    for (std::size_t i = 0; i < lines.size(); ++i) text += "Item" + std::to_string(i) + "=" + lines[i] + "\r\n";
     return text;
 }
 

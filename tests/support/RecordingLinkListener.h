@@ -43,4 +43,4 @@ private:
     int m_pending = 0;
 };
 
-} // namespace qx17::test
+}  // namespace qx17::test

@@ -12,4 +12,4 @@ public:
     std::vector<Message> messages;
 };
 
-} // namespace qx17::test
+}  // namespace qx17::test

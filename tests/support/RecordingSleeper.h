@@ -14,4 +14,4 @@ public:
     std::vector<int> pauses;
 };
 
-} // namespace qx17::test
+}  // namespace qx17::test

@@ -30,4 +30,4 @@ private:
     }
 };
 
-} // namespace qx17::test
+}  // namespace qx17::test

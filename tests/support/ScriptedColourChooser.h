@@ -19,4 +19,4 @@ public:
     }
 };
 
-} // namespace qx17::test
+}  // namespace qx17::test

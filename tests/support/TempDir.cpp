@@ -16,4 +16,4 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
-} // namespace qx17::test
+}  // namespace qx17::test

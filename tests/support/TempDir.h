@@ -19,4 +19,4 @@ private:
     std::filesystem::path m_path;
 };
 
-} // namespace qx17::test
+}  // namespace qx17::test

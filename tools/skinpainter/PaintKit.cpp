@@ -10,28 +10,22 @@
 
 namespace qx17::skin::kit {
 
-QRectF toRectF(const Rect& r)
-{
-    return QRectF(r.left, r.top, r.width(), r.height());
-}
+QRectF toRectF(const Rect& r) { return QRectF(r.left, r.top, r.width(), r.height()); }
 
-QColor mix(const QColor& a, const QColor& b, double t)
-{
+QColor mix(const QColor& a, const QColor& b, double t) {
     auto lerp = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
     return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()),
                   lerp(a.alpha(), b.alpha()));
 }
 
-QColor withAlpha(QColor c, int alpha)
-{
+QColor withAlpha(QColor c, int alpha) {
     c.setAlpha(alpha);
     return c;
 }
 
 namespace {
 
-QPainterPath hexagon(const QPointF& c, double r)
-{
+QPainterPath hexagon(const QPointF& c, double r) {
     QPainterPath path;
     for (int i = 0; i < 6; ++i) {
         const double a = (60.0 * i + 30.0) * M_PI / 180.0;
@@ -48,8 +42,7 @@ QPainterPath hexagon(const QPointF& c, double r)
 
 }  // namespace
 
-void windowBody(QPainter& p, int width, int height, const Palette& pal)
-{
+void windowBody(QPainter& p, int width, int height, const Palette& pal) {
     QLinearGradient g(0, 0, 0, height);
     g.setColorAt(0, body::kWindowTop);
     g.setColorAt(1, body::kWindowBottom);
@@ -79,8 +72,7 @@ void windowBody(QPainter& p, int width, int height, const Palette& pal)
     p.drawRect(QRectF(0.5, 0.5, width - 1, height - 1));
 }
 
-void titleBar(QPainter& p, int width, int height, const Palette& pal, bool large)
-{
+void titleBar(QPainter& p, int width, int height, const Palette& pal, bool large) {
     QLinearGradient g(0, 0, 0, height);
     g.setColorAt(0, body::kTitleTop);
     g.setColorAt(1, body::kTitleBottom);
@@ -120,8 +112,7 @@ void titleBar(QPainter& p, int width, int height, const Palette& pal, bool large
     p.restore();
 }
 
-void panel(QPainter& p, const Rect& r, const Palette& pal)
-{
+void panel(QPainter& p, const Rect& r, const Palette& pal) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF rf = toRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -156,8 +147,7 @@ void panel(QPainter& p, const Rect& r, const Palette& pal)
     p.restore();
 }
 
-void panel(QPainter& p, const Rect& r, const Rect& heading, const Palette& pal)
-{
+void panel(QPainter& p, const Rect& r, const Rect& heading, const Palette& pal) {
     panel(p, r, pal);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -183,8 +173,7 @@ void panel(QPainter& p, const Rect& r, const Rect& heading, const Palette& pal)
     p.restore();
 }
 
-void field(QPainter& p, const Rect& r)
-{
+void field(QPainter& p, const Rect& r) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF rf = toRectF(r).adjusted(-1.5, -1.5, 1.5, 1.5);
@@ -196,8 +185,7 @@ void field(QPainter& p, const Rect& r)
     p.restore();
 }
 
-void dropField(QPainter& p, const Rect& area, int arrowLeft, const Palette& pal)
-{
+void dropField(QPainter& p, const Rect& area, int arrowLeft, const Palette& pal) {
     field(p, area);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -212,8 +200,7 @@ void dropField(QPainter& p, const Rect& area, int arrowLeft, const Palette& pal)
     p.restore();
 }
 
-void groove(QPainter& p, const QRectF& r)
-{
+void groove(QPainter& p, const QRectF& r) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setBrush(QColor(11, 12, 15));
@@ -224,8 +211,7 @@ void groove(QPainter& p, const QRectF& r)
     p.restore();
 }
 
-void glow(QPainter& p, const QPointF& centre, double radius, const QColor& colour, int alpha)
-{
+void glow(QPainter& p, const QPointF& centre, double radius, const QColor& colour, int alpha) {
     QRadialGradient g(centre, radius);
     g.setColorAt(0, withAlpha(colour, alpha));
     g.setColorAt(0.45, withAlpha(colour, alpha * 2 / 5));
@@ -237,16 +223,14 @@ void glow(QPainter& p, const QPointF& centre, double radius, const QColor& colou
     p.restore();
 }
 
-void chevron(QPainter& p, const QPointF& c, double s, int direction, const QColor& colour, double width)
-{
+void chevron(QPainter& p, const QPointF& c, double s, int direction, const QColor& colour, double width) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     QPolygonF line;
     if (direction == 0) {
-        line << QPointF(c.x() - s, c.y() - s / 2) << QPointF(c.x(), c.y() + s / 2)
-             << QPointF(c.x() + s, c.y() - s / 2);
+        line << QPointF(c.x() - s, c.y() - s / 2) << QPointF(c.x(), c.y() + s / 2) << QPointF(c.x() + s, c.y() - s / 2);
     } else {
         const double d = direction > 0 ? 1.0 : -1.0;
         line << QPointF(c.x() - d * s / 2, c.y() - s) << QPointF(c.x() + d * s / 2, c.y())
@@ -263,8 +247,7 @@ struct MouseFrame {
     QPointF at(double fx, double fy) const { return {b.left() + fx * b.width(), b.top() + fy * b.height()}; }
 };
 
-QPainterPath mouseBody(const MouseFrame& f)
-{
+QPainterPath mouseBody(const MouseFrame& f) {
     QPainterPath path;
     path.moveTo(f.at(0.5, 0.0));
     path.cubicTo(f.at(0.80, 0.0), f.at(0.98, 0.12), f.at(0.99, 0.34));
@@ -277,8 +260,7 @@ QPainterPath mouseBody(const MouseFrame& f)
     return path;
 }
 
-QRectF centredRect(const MouseFrame& f, double fx, double fy, double fw, double fh)
-{
+QRectF centredRect(const MouseFrame& f, double fx, double fy, double fw, double fh) {
     const double w = fw * f.b.width();
     const double h = fh * f.b.height();
     const QPointF c = f.at(fx, fy);
@@ -287,8 +269,7 @@ QRectF centredRect(const MouseFrame& f, double fx, double fy, double fw, double 
 
 }  // namespace
 
-void mouseDrawing(QPainter& p, const QRectF& bounds, const Palette& pal, bool detail)
-{
+void mouseDrawing(QPainter& p, const QRectF& bounds, const Palette& pal, bool detail) {
     const MouseFrame f{bounds};
     const QPainterPath bodyPath = mouseBody(f);
     const double w = bounds.width();
@@ -375,23 +356,21 @@ void mouseDrawing(QPainter& p, const QRectF& bounds, const Palette& pal, bool de
     p.restore();
 }
 
-QPointF mouseButtonAnchor(const QRectF& bounds, int button)
-{
+QPointF mouseButtonAnchor(const QRectF& bounds, int button) {
     const MouseFrame f{bounds};
     switch (button) {
-    case 1: return f.at(0.26, 0.20);
-    case 2: return f.at(0.74, 0.20);
-    case 3: return f.at(0.5, 0.11);
-    case 4: return f.at(0.005, 0.487);
-    case 5: return f.at(0.005, 0.587);
-    case 6: return f.at(0.54, 0.295);
-    case 7: return f.at(0.54, 0.338);
-    default: return f.at(0.5, 0.5);
+        case 1: return f.at(0.26, 0.20);
+        case 2: return f.at(0.74, 0.20);
+        case 3: return f.at(0.5, 0.11);
+        case 4: return f.at(0.005, 0.487);
+        case 5: return f.at(0.005, 0.587);
+        case 6: return f.at(0.54, 0.295);
+        case 7: return f.at(0.54, 0.338);
+        default: return f.at(0.5, 0.5);
     }
 }
 
-void productMark(QPainter& p, const QPointF& c, double r, const Palette& pal)
-{
+void productMark(QPainter& p, const QPointF& c, double r, const Palette& pal) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setBrush(Qt::NoBrush);
@@ -406,8 +385,7 @@ void productMark(QPainter& p, const QPointF& c, double r, const Palette& pal)
     p.restore();
 }
 
-void keyCap(QPainter& p, const QRectF& r, const QString& legend, const Palette& pal, bool lit)
-{
+void keyCap(QPainter& p, const QRectF& r, const QString& legend, const Palette& pal, bool lit) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     if (lit) {
@@ -432,8 +410,7 @@ void keyCap(QPainter& p, const QRectF& r, const QString& legend, const Palette& 
     p.restore();
 }
 
-void callout(QPainter& p, const QPointF& c, int number, const Palette& pal)
-{
+void callout(QPainter& p, const QPointF& c, int number, const Palette& pal) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     glow(p, c, 16, pal.accent, 40);

@@ -15,13 +15,11 @@ struct Palette {
     QColor accentGlow;  // light end used for specular highlights
 };
 
-inline Palette defaultPalette()
-{
+inline Palette defaultPalette() {
     return {QStringLiteral("Default"), QColor(0, 208, 230), QColor(0, 112, 132), QColor(150, 246, 255)};
 }
 
-inline Palette crimsonPalette()
-{
+inline Palette crimsonPalette() {
     return {QStringLiteral("Crimson"), QColor(236, 48, 64), QColor(128, 16, 30), QColor(255, 160, 168)};
 }
 

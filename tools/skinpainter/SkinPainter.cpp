@@ -22,8 +22,7 @@ namespace {
 
 // An empty image of `width` x `height` logical pixels, `scale` device pixels
 // each: painting on it uses logical coordinates either way.
-QImage blank(int width, int height, qreal scale = 1)
-{
+QImage blank(int width, int height, qreal scale = 1) {
     QImage image(qRound(width * scale), qRound(height * scale), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
@@ -31,8 +30,7 @@ QImage blank(int width, int height, qreal scale = 1)
 }
 
 // Small line pictograms for the cards and the right side of the dialogs.
-void pictogramKeyboard(QPainter& p, const QRectF& r, const QColor& c)
-{
+void pictogramKeyboard(QPainter& p, const QRectF& r, const QColor& c) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(c, 1.4));
@@ -51,8 +49,7 @@ void pictogramKeyboard(QPainter& p, const QRectF& r, const QColor& c)
     p.restore();
 }
 
-void pictogramNote(QPainter& p, const QPointF& c, double s, const QColor& colour)
-{
+void pictogramNote(QPainter& p, const QPointF& c, double s, const QColor& colour) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(colour, s * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -67,8 +64,7 @@ void pictogramNote(QPainter& p, const QPointF& c, double s, const QColor& colour
     p.restore();
 }
 
-void pictogramGrid(QPainter& p, const QPointF& c, double s, const QColor& colour)
-{
+void pictogramGrid(QPainter& p, const QPointF& c, double s, const QColor& colour) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
@@ -76,16 +72,14 @@ void pictogramGrid(QPainter& p, const QPointF& c, double s, const QColor& colour
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             p.setBrush(withAlpha(colour, (row + col) % 2 ? 150 : 230));
-            p.drawRoundedRect(QRectF(c.x() - s / 2 + col * cell + 1.5, c.y() - s / 2 + row * cell + 1.5, cell - 3,
-                                     cell - 3),
-                              2, 2);
+            p.drawRoundedRect(
+                QRectF(c.x() - s / 2 + col * cell + 1.5, c.y() - s / 2 + row * cell + 1.5, cell - 3, cell - 3), 2, 2);
         }
     }
     p.restore();
 }
 
-void pictogramGlobe(QPainter& p, const QPointF& c, double r, const QColor& colour)
-{
+void pictogramGlobe(QPainter& p, const QPointF& c, double r, const QColor& colour) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(colour, 1.6));
@@ -100,8 +94,7 @@ void pictogramGlobe(QPainter& p, const QPointF& c, double r, const QColor& colou
     p.restore();
 }
 
-void pictogramClock(QPainter& p, const QPointF& c, double r, const QColor& colour, double width)
-{
+void pictogramClock(QPainter& p, const QPointF& c, double r, const QColor& colour, double width) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
@@ -120,8 +113,7 @@ void pictogramClock(QPainter& p, const QPointF& c, double r, const QColor& colou
     p.restore();
 }
 
-void pictogramMacro(QPainter& p, const QPointF& c, double s, const QColor& colour)
-{
+void pictogramMacro(QPainter& p, const QPointF& c, double s, const QColor& colour) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap));
@@ -139,8 +131,7 @@ void pictogramMacro(QPainter& p, const QPointF& c, double s, const QColor& colou
     p.restore();
 }
 
-void pictogramPalette(QPainter& p, const QPointF& c, double r, const Palette& pal, bool large)
-{
+void pictogramPalette(QPainter& p, const QPointF& c, double r, const Palette& pal, bool large) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath board;
@@ -163,21 +154,20 @@ void pictogramPalette(QPainter& p, const QPointF& c, double r, const Palette& pa
     p.restore();
 }
 
-void pictogramPulse(QPainter& p, const QPointF& c, double s, const QColor& colour)
-{
+void pictogramPulse(QPainter& p, const QPointF& c, double s, const QColor& colour) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPolygonF wave;
-    wave << QPointF(c.x() - s / 2, c.y()) << QPointF(c.x() - s * 0.22, c.y()) << QPointF(c.x() - s * 0.1, c.y() - s * 0.4)
-         << QPointF(c.x() + s * 0.05, c.y() + s * 0.4) << QPointF(c.x() + s * 0.18, c.y() - s * 0.15)
-         << QPointF(c.x() + s * 0.26, c.y()) << QPointF(c.x() + s / 2, c.y());
+    wave << QPointF(c.x() - s / 2, c.y()) << QPointF(c.x() - s * 0.22, c.y())
+         << QPointF(c.x() - s * 0.1, c.y() - s * 0.4) << QPointF(c.x() + s * 0.05, c.y() + s * 0.4)
+         << QPointF(c.x() + s * 0.18, c.y() - s * 0.15) << QPointF(c.x() + s * 0.26, c.y())
+         << QPointF(c.x() + s / 2, c.y());
     p.drawPolyline(wave);
     p.restore();
 }
 
-void pictogramPointer(QPainter& p, const QPointF& c, double s, const QColor& colour)
-{
+void pictogramPointer(QPainter& p, const QPointF& c, double s, const QColor& colour) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     QPolygonF arrow;
@@ -198,8 +188,7 @@ void pictogramPointer(QPainter& p, const QPointF& c, double s, const QColor& col
     p.restore();
 }
 
-void pictogramWheel(QPainter& p, const QPointF& c, double s, const QColor& colour)
-{
+void pictogramWheel(QPainter& p, const QPointF& c, double s, const QColor& colour) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -216,9 +205,11 @@ void pictogramWheel(QPainter& p, const QPointF& c, double s, const QColor& colou
     const double ax = c.x() + s * 0.38;
     const double a = s * 0.11;
     QPolygonF up;
-    up << QPointF(ax - a, c.y() - s * 0.12) << QPointF(ax + a, c.y() - s * 0.12) << QPointF(ax, c.y() - s * 0.12 - a * 1.3);
+    up << QPointF(ax - a, c.y() - s * 0.12) << QPointF(ax + a, c.y() - s * 0.12)
+       << QPointF(ax, c.y() - s * 0.12 - a * 1.3);
     QPolygonF down;
-    down << QPointF(ax - a, c.y() + s * 0.12) << QPointF(ax + a, c.y() + s * 0.12) << QPointF(ax, c.y() + s * 0.12 + a * 1.3);
+    down << QPointF(ax - a, c.y() + s * 0.12) << QPointF(ax + a, c.y() + s * 0.12)
+         << QPointF(ax, c.y() + s * 0.12 + a * 1.3);
     p.drawPolygon(up);
     p.drawPolygon(down);
     p.setPen(QPen(colour, 1.4));
@@ -226,8 +217,7 @@ void pictogramWheel(QPainter& p, const QPointF& c, double s, const QColor& colou
     p.restore();
 }
 
-void pictogramDoubleClick(QPainter& p, const QPointF& c, double s, const QColor& colour)
-{
+void pictogramDoubleClick(QPainter& p, const QPointF& c, double s, const QColor& colour) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setBrush(Qt::NoBrush);
@@ -239,8 +229,7 @@ void pictogramDoubleClick(QPainter& p, const QPointF& c, double s, const QColor&
     pictogramPointer(p, QPointF(c.x() + s * 0.12, c.y() + s * 0.12), s * 0.75, colour);
 }
 
-void pictogramCrosshair(QPainter& p, const QPointF& c, double r, const Palette& pal)
-{
+void pictogramCrosshair(QPainter& p, const QPointF& c, double r, const Palette& pal) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     kit::glow(p, c, r * 1.5, pal.accent, 50);
@@ -268,8 +257,7 @@ void pictogramCrosshair(QPainter& p, const QPointF& c, double r, const Palette& 
     p.restore();
 }
 
-void pictogramMedia(QPainter& p, const QPointF& c, double r, const Palette& pal)
-{
+void pictogramMedia(QPainter& p, const QPointF& c, double r, const Palette& pal) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     kit::glow(p, c, r * 1.5, pal.accent, 45);
@@ -292,8 +280,7 @@ void pictogramMedia(QPainter& p, const QPointF& c, double r, const Palette& pal)
     p.restore();
 }
 
-void pictogramAppWindow(QPainter& p, const QRectF& r, const Palette& pal)
-{
+void pictogramAppWindow(QPainter& p, const QRectF& r, const Palette& pal) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     kit::glow(p, r.center(), r.width() * 0.7, pal.accent, 40);
@@ -313,14 +300,11 @@ void pictogramAppWindow(QPainter& p, const QRectF& r, const Palette& pal)
 
 }  // namespace
 
-SkinPainter::SkinPainter(Palette palette, qreal scale)
-    : m_pal(std::move(palette)), m_scale(scale)
-{
+SkinPainter::SkinPainter(Palette palette, qreal scale) : m_pal(std::move(palette)), m_scale(scale) {
     m_chrome = chrome();
 }
 
-QImage SkinPainter::paint(std::string_view file) const
-{
+QImage SkinPainter::paint(std::string_view file) const {
     if (file == "/main.png") return mainCanvas();
     if (file == "/BasicSet2.png") return basicPage();
     if (file == "/AdvancedSet2.png") return advancedPage();
@@ -334,15 +318,23 @@ QImage SkinPainter::paint(std::string_view file) const
     if (file == "/windows-key.png") return dialog(DialogKind::WindowsKey);
     if (file == "/button-normal.png") return textButton(false);
     if (file == "/button-over.png") return textButton(true);
-    if (file == "/button-min-normal.png") return titleButton(chrome::kHideButton.left, chrome::kHideButton.top, '-', false);
-    if (file == "/button-min-over.png") return titleButton(chrome::kHideButton.left, chrome::kHideButton.top, '-', true);
-    if (file == "/button-close-normal.png") return titleButton(chrome::kCloseButton.left, chrome::kCloseButton.top, 'x', false);
-    if (file == "/button-close-over.png") return titleButton(chrome::kCloseButton.left, chrome::kCloseButton.top, 'x', true);
-    if (file == "/button-Skins-normal.png") return titleButton(chrome::kSkinsButton.left, chrome::kSkinsButton.top, 's', false);
-    if (file == "/button-Skins-over.png") return titleButton(chrome::kSkinsButton.left, chrome::kSkinsButton.top, 's', true);
-    if (file == "/button-PrePage-normal.png") return pageButton(chrome::kPrevPage.left, chrome::kPrevPage.top, -1, false);
+    if (file == "/button-min-normal.png")
+        return titleButton(chrome::kHideButton.left, chrome::kHideButton.top, '-', false);
+    if (file == "/button-min-over.png")
+        return titleButton(chrome::kHideButton.left, chrome::kHideButton.top, '-', true);
+    if (file == "/button-close-normal.png")
+        return titleButton(chrome::kCloseButton.left, chrome::kCloseButton.top, 'x', false);
+    if (file == "/button-close-over.png")
+        return titleButton(chrome::kCloseButton.left, chrome::kCloseButton.top, 'x', true);
+    if (file == "/button-Skins-normal.png")
+        return titleButton(chrome::kSkinsButton.left, chrome::kSkinsButton.top, 's', false);
+    if (file == "/button-Skins-over.png")
+        return titleButton(chrome::kSkinsButton.left, chrome::kSkinsButton.top, 's', true);
+    if (file == "/button-PrePage-normal.png")
+        return pageButton(chrome::kPrevPage.left, chrome::kPrevPage.top, -1, false);
     if (file == "/button-PrePage-over.png") return pageButton(chrome::kPrevPage.left, chrome::kPrevPage.top, -1, true);
-    if (file == "/button-NextPage-normal.png") return pageButton(chrome::kNextPage.left, chrome::kNextPage.top, 1, false);
+    if (file == "/button-NextPage-normal.png")
+        return pageButton(chrome::kNextPage.left, chrome::kNextPage.top, 1, false);
     if (file == "/button-NextPage-over.png") return pageButton(chrome::kNextPage.left, chrome::kNextPage.top, 1, true);
     if (file == "/DropdownBox-normal.png") return dropdownBox(false);
     if (file == "/DropdownBox-over.png") return dropdownBox(true);
@@ -359,16 +351,14 @@ QImage SkinPainter::paint(std::string_view file) const
 
 // ---------------------------------------------------------------- chrome
 
-QImage SkinPainter::cut(int x, int y, int width, int height) const
-{
-    QImage image = m_chrome.copy(qRound(x * m_scale), qRound(y * m_scale), qRound(width * m_scale),
-                                 qRound(height * m_scale));
+QImage SkinPainter::cut(int x, int y, int width, int height) const {
+    QImage image =
+        m_chrome.copy(qRound(x * m_scale), qRound(y * m_scale), qRound(width * m_scale), qRound(height * m_scale));
     image.setDevicePixelRatio(m_scale);
     return image;
 }
 
-QImage SkinPainter::chrome() const
-{
+QImage SkinPainter::chrome() const {
     QImage image = blank(kMainWidth, kMainHeight, m_scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -404,15 +394,14 @@ QImage SkinPainter::chrome() const
     p.fillRect(footer.adjusted(1, 0, -1, -1), body::kFooter);
     p.fillRect(QRectF(1, footer.top(), kMainWidth - 2, 1), QColor(44, 49, 57));
     p.fillRect(QRectF(1, footer.top() - 1, kMainWidth - 2, 1), QColor(0, 0, 0, 90));
-    kit::productMark(p, QPointF(28, footer.center().y() + 2), 6, Palette{m_pal.name, QColor(80, 88, 100),
-                                                                          QColor(60, 66, 76), QColor(110, 118, 130)});
+    kit::productMark(p, QPointF(28, footer.center().y() + 2), 6,
+                     Palette{m_pal.name, QColor(80, 88, 100), QColor(60, 66, 76), QColor(110, 118, 130)});
 
     kit::titleBar(p, kMainWidth, chrome::kTitleBarHeight, m_pal, true);
     return image;
 }
 
-void SkinPainter::drawChromeButtons(QImage& image) const
-{
+void SkinPainter::drawChromeButtons(QImage& image) const {
     QPainter p(&image);
     p.drawImage(chrome::kSkinsButton.left, chrome::kSkinsButton.top, paint("/button-Skins-normal.png"));
     p.drawImage(chrome::kHideButton.left, chrome::kHideButton.top, paint("/button-min-normal.png"));
@@ -421,8 +410,7 @@ void SkinPainter::drawChromeButtons(QImage& image) const
     p.drawImage(chrome::kNextPage.left, chrome::kNextPage.top, paint("/button-NextPage-normal.png"));
 }
 
-QImage SkinPainter::mainCanvas() const
-{
+QImage SkinPainter::mainCanvas() const {
     QImage image = m_chrome.copy();
     {
         QPainter p(&image);
@@ -473,8 +461,7 @@ QImage SkinPainter::mainCanvas() const
 
 // ---------------------------------------------------------------- Basic page
 
-void SkinPainter::devicePicture(QPainter& p) const
-{
+void SkinPainter::devicePicture(QPainter& p) const {
     const QRectF panelRect = toRectF(basic::kDevicePanel);
     const double cx = panelRect.center().x() + 4;  // a little room for the side-button callouts
     const QRectF mouse(cx - 66, 262, 132, 236);
@@ -484,7 +471,8 @@ void SkinPainter::devicePicture(QPainter& p) const
     p.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath cable;
     cable.moveTo(cx, mouse.top() + 2);
-    cable.cubicTo(cx, mouse.top() - 30, cx + 30, mouse.top() - 26, cx + 26, basic::kKeyHeading.bottom + kHeaderBandBelowHeading + 2);
+    cable.cubicTo(cx, mouse.top() - 30, cx + 30, mouse.top() - 26, cx + 26,
+                  basic::kKeyHeading.bottom + kHeaderBandBelowHeading + 2);
     p.setPen(QPen(QColor(8, 9, 11), 4.0, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(cable);
     p.setPen(QPen(QColor(62, 68, 78), 2.0, Qt::SolidLine, Qt::RoundCap));
@@ -512,7 +500,7 @@ void SkinPainter::devicePicture(QPainter& p) const
     const double rightX = panelRect.right() - 20;
     auto anchorY = [&mouse](int button) { return kit::mouseButtonAnchor(mouse, button).y(); };
     const Callout callouts[] = {
-        {1, {leftX, anchorY(1) - 22}}, {4, {leftX, anchorY(4) - 6}}, {5, {leftX, anchorY(5) + 14}},
+        {1, {leftX, anchorY(1) - 22}},  {4, {leftX, anchorY(4) - 6}},  {5, {leftX, anchorY(5) + 14}},
         {3, {rightX, anchorY(3) - 36}}, {2, {rightX, anchorY(2) - 8}}, {6, {rightX, anchorY(6) + 8}},
         {7, {rightX, anchorY(7) + 38}},
     };
@@ -551,8 +539,7 @@ void SkinPainter::devicePicture(QPainter& p) const
     p.restore();
 }
 
-QImage SkinPainter::basicPage() const
-{
+QImage SkinPainter::basicPage() const {
     using namespace basic;
     QImage image = m_chrome.copy();
     {
@@ -614,7 +601,7 @@ QImage SkinPainter::basicPage() const
         const QPointF ring((kLightPanel.left + kLightPanel.right) / 2.0, 512);
         kit::glow(p, ring, 92, m_pal.accent, 40);
         QConicalGradient rgb(ring, 90);
-        const QColor spectrum[] = {QColor(255, 60, 80), QColor(255, 190, 40), QColor(80, 230, 110),
+        const QColor spectrum[] = {QColor(255, 60, 80), QColor(255, 190, 40),  QColor(80, 230, 110),
                                    QColor(0, 208, 230), QColor(120, 100, 255), QColor(255, 60, 200)};
         for (int i = 0; i < 6; ++i) {
             rgb.setColorAt(i / 6.0, withAlpha(spectrum[i], 200));
@@ -636,8 +623,7 @@ QImage SkinPainter::basicPage() const
 
 // ---------------------------------------------------------------- Advanced page
 
-QImage SkinPainter::advancedPage() const
-{
+QImage SkinPainter::advancedPage() const {
     using namespace advanced;
     QImage image = m_chrome.copy();
     {
@@ -715,8 +701,7 @@ QImage SkinPainter::advancedPage() const
 
 // ---------------------------------------------------------------- dialogs
 
-QImage SkinPainter::dialog(DialogKind kind) const
-{
+QImage SkinPainter::dialog(DialogKind kind) const {
     using namespace dialog;
     QImage image = blank(kDialogWidth, kDialogHeight, m_scale);
     QPainter p(&image);
@@ -736,91 +721,91 @@ QImage SkinPainter::dialog(DialogKind kind) const
     const QColor dim = mix(m_pal.accent, QColor(30, 34, 40), 0.35);
     const QRectF art(214, 50, 176, 180);  // right-hand illustration area
     switch (kind) {
-    case DialogKind::SingleKey:
-        kit::panel(p, Rect{14, 52, 210, 178}, m_pal);
-        pictogramKeyboard(p, QRectF(82, 66, 60, 30), dim);
-        kit::field(p, kSingleKeyName);
-        kit::keyCap(p, QRectF(art.center().x() - 50, art.top() + 24, 100, 96), QStringLiteral("A"), m_pal, true);
-        break;
-    case DialogKind::ComboKey: {
-        kit::panel(p, Rect{14, 52, 168, 200}, m_pal);
-        kit::dropField(p, kComboModifier.area, kComboModifier.arrowLeft, m_pal);
-        kit::field(p, kComboKey1);
-        kit::field(p, kComboKey2);
-        // "+" between the three parts of the combination.
-        p.setPen(QPen(m_pal.accent, 2.2, Qt::SolidLine, Qt::RoundCap));
-        for (double y : {102.5, 152.5}) {
-            p.drawLine(QPointF(90.5 - 6, y), QPointF(90.5 + 6, y));
-            p.drawLine(QPointF(90.5, y - 6), QPointF(90.5, y + 6));
+        case DialogKind::SingleKey:
+            kit::panel(p, Rect{14, 52, 210, 178}, m_pal);
+            pictogramKeyboard(p, QRectF(82, 66, 60, 30), dim);
+            kit::field(p, kSingleKeyName);
+            kit::keyCap(p, QRectF(art.center().x() - 50, art.top() + 24, 100, 96), QStringLiteral("A"), m_pal, true);
+            break;
+        case DialogKind::ComboKey: {
+            kit::panel(p, Rect{14, 52, 168, 200}, m_pal);
+            kit::dropField(p, kComboModifier.area, kComboModifier.arrowLeft, m_pal);
+            kit::field(p, kComboKey1);
+            kit::field(p, kComboKey2);
+            // "+" between the three parts of the combination.
+            p.setPen(QPen(m_pal.accent, 2.2, Qt::SolidLine, Qt::RoundCap));
+            for (double y : {102.5, 152.5}) {
+                p.drawLine(QPointF(90.5 - 6, y), QPointF(90.5 + 6, y));
+                p.drawLine(QPointF(90.5, y - 6), QPointF(90.5, y + 6));
+            }
+            const double top = art.top() + 56;
+            kit::keyCap(p, QRectF(art.left() + 8, top, 54, 46), QStringLiteral("Ctrl"), m_pal, true);
+            kit::keyCap(p, QRectF(art.left() + 76, top, 42, 46), QStringLiteral("A"), m_pal, false);
+            kit::keyCap(p, QRectF(art.left() + 132, top, 42, 46), QStringLiteral("B"), m_pal, false);
+            p.setPen(QPen(m_pal.accent, 2.0, Qt::SolidLine, Qt::RoundCap));
+            for (double x : {art.left() + 69, art.left() + 125}) {
+                p.drawLine(QPointF(x - 4, top + 24), QPointF(x + 4, top + 24));
+                p.drawLine(QPointF(x, top + 20), QPointF(x, top + 28));
+            }
+            break;
         }
-        const double top = art.top() + 56;
-        kit::keyCap(p, QRectF(art.left() + 8, top, 54, 46), QStringLiteral("Ctrl"), m_pal, true);
-        kit::keyCap(p, QRectF(art.left() + 76, top, 42, 46), QStringLiteral("A"), m_pal, false);
-        kit::keyCap(p, QRectF(art.left() + 132, top, 42, 46), QStringLiteral("B"), m_pal, false);
-        p.setPen(QPen(m_pal.accent, 2.0, Qt::SolidLine, Qt::RoundCap));
-        for (double x : {art.left() + 69, art.left() + 125}) {
-            p.drawLine(QPointF(x - 4, top + 24), QPointF(x + 4, top + 24));
-            p.drawLine(QPointF(x, top + 20), QPointF(x, top + 28));
+        case DialogKind::FireKey: {
+            kit::dropField(p, kFireKey.area, kFireKey.arrowLeft, m_pal);
+            kit::field(p, kFireSpeed);
+            kit::field(p, kFireCount);
+            // Band behind the two explanations.
+            const QRectF band(kFireSpeedText.left - 5, kFireSpeedText.top + 2, kFireSpeedText.width() + 7,
+                              kFireCountText.bottom - kFireSpeedText.top - 2);
+            p.setPen(QPen(QColor(255, 255, 255, 18), 1.0));
+            p.setBrush(QColor(255, 255, 255, 7));
+            p.drawRoundedRect(band.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+            p.setPen(Qt::NoPen);
+            p.setBrush(withAlpha(m_pal.accent, 200));
+            p.drawRoundedRect(QRectF(band.left() + 2, band.top() + 6, 3, band.height() - 12), 1.5, 1.5);
+            pictogramCrosshair(p, QPointF(art.center().x() - 16, 112), 42, m_pal);
+            break;
         }
-        break;
-    }
-    case DialogKind::FireKey: {
-        kit::dropField(p, kFireKey.area, kFireKey.arrowLeft, m_pal);
-        kit::field(p, kFireSpeed);
-        kit::field(p, kFireCount);
-        // Band behind the two explanations.
-        const QRectF band(kFireSpeedText.left - 5, kFireSpeedText.top + 2, kFireSpeedText.width() + 7,
-                          kFireCountText.bottom - kFireSpeedText.top - 2);
-        p.setPen(QPen(QColor(255, 255, 255, 18), 1.0));
-        p.setBrush(QColor(255, 255, 255, 7));
-        p.drawRoundedRect(band.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(m_pal.accent, 200));
-        p.drawRoundedRect(QRectF(band.left() + 2, band.top() + 6, 3, band.height() - 12), 1.5, 1.5);
-        pictogramCrosshair(p, QPointF(art.center().x() - 16, 112), 42, m_pal);
-        break;
-    }
-    case DialogKind::MediaKey:
-        kit::panel(p, Rect{14, 52, 178, 178}, m_pal);
-        pictogramNote(p, QPointF(96, 92), 38, dim);
-        kit::dropField(p, kChoice.area, kChoice.arrowLeft, m_pal);
-        pictogramMedia(p, QPointF(art.center().x() - 26, 128), 40, m_pal);
-        break;
-    case DialogKind::WindowsKey:
-        kit::panel(p, Rect{14, 52, 178, 178}, m_pal);
-        pictogramGlobe(p, QPointF(96, 90), 17, dim);
-        kit::dropField(p, kChoice.area, kChoice.arrowLeft, m_pal);
-        pictogramAppWindow(p, QRectF(art.left() + 24, art.top() + 34, 128, 100), m_pal);
-        break;
-    case DialogKind::MacroKey: {
-        kit::panel(p, Rect{14, kRepeatPanel.top, 200, kRepeatPanel.bottom}, m_pal);
-        pictogramMacro(p, QPointF(107, 84), 34, dim);
-        kit::dropField(p, kChoice.area, kChoice.arrowLeft, m_pal);
-        kit::panel(p, kRepeatPanel, m_pal);
-        // Dividers between the three repeat modes.
-        for (int i = 0; i < 2; ++i) {
-            const double y = (kRepeatBoxes[static_cast<size_t>(i)].bottom +
-                              kRepeatBoxes[static_cast<size_t>(i) + 1].top) / 2.0;
-            p.fillRect(QRectF(kRepeatPanel.left + 10, y, kRepeatPanel.width() - 20, 1), QColor(255, 255, 255, 14));
+        case DialogKind::MediaKey:
+            kit::panel(p, Rect{14, 52, 178, 178}, m_pal);
+            pictogramNote(p, QPointF(96, 92), 38, dim);
+            kit::dropField(p, kChoice.area, kChoice.arrowLeft, m_pal);
+            pictogramMedia(p, QPointF(art.center().x() - 26, 128), 40, m_pal);
+            break;
+        case DialogKind::WindowsKey:
+            kit::panel(p, Rect{14, 52, 178, 178}, m_pal);
+            pictogramGlobe(p, QPointF(96, 90), 17, dim);
+            kit::dropField(p, kChoice.area, kChoice.arrowLeft, m_pal);
+            pictogramAppWindow(p, QRectF(art.left() + 24, art.top() + 34, 128, 100), m_pal);
+            break;
+        case DialogKind::MacroKey: {
+            kit::panel(p, Rect{14, kRepeatPanel.top, 200, kRepeatPanel.bottom}, m_pal);
+            pictogramMacro(p, QPointF(107, 84), 34, dim);
+            kit::dropField(p, kChoice.area, kChoice.arrowLeft, m_pal);
+            kit::panel(p, kRepeatPanel, m_pal);
+            // Dividers between the three repeat modes.
+            for (int i = 0; i < 2; ++i) {
+                const double y =
+                    (kRepeatBoxes[static_cast<size_t>(i)].bottom + kRepeatBoxes[static_cast<size_t>(i) + 1].top) / 2.0;
+                p.fillRect(QRectF(kRepeatPanel.left + 10, y, kRepeatPanel.width() - 20, 1), QColor(255, 255, 255, 14));
+            }
+            break;
         }
-        break;
-    }
-    case DialogKind::DelayTime:
-        kit::panel(p, Rect{14, 52, 210, 178}, m_pal);
-        pictogramClock(p, QPointF(112, 73), 9, dim, 1.6);
-        kit::field(p, kDelayEntry);
-        kit::glow(p, QPointF(art.center().x(), 126), 70, m_pal.accent, 40);
-        pictogramClock(p, QPointF(art.center().x(), 132), 44, m_pal.accent, 3.0);
-        break;
-    case DialogKind::Skins:
-        kit::panel(p, Rect{8, 52, 186, 178}, m_pal);
-        p.setPen(QPen(body::kFieldBorder, 1.0));
-        p.setBrush(body::kFieldFill);
-        p.drawRoundedRect(toRectF(kSkinsSwatch).adjusted(-2.5, -2.5, 2.5, 2.5), 3, 3);
-        kit::dropField(p, kChoice.area, kChoice.arrowLeft, m_pal);
-        kit::glow(p, QPointF(art.center().x(), 126), 80, m_pal.accent, 36);
-        pictogramPalette(p, QPointF(art.center().x(), 126), 56, m_pal, true);
-        break;
+        case DialogKind::DelayTime:
+            kit::panel(p, Rect{14, 52, 210, 178}, m_pal);
+            pictogramClock(p, QPointF(112, 73), 9, dim, 1.6);
+            kit::field(p, kDelayEntry);
+            kit::glow(p, QPointF(art.center().x(), 126), 70, m_pal.accent, 40);
+            pictogramClock(p, QPointF(art.center().x(), 132), 44, m_pal.accent, 3.0);
+            break;
+        case DialogKind::Skins:
+            kit::panel(p, Rect{8, 52, 186, 178}, m_pal);
+            p.setPen(QPen(body::kFieldBorder, 1.0));
+            p.setBrush(body::kFieldFill);
+            p.drawRoundedRect(toRectF(kSkinsSwatch).adjusted(-2.5, -2.5, 2.5, 2.5), 3, 3);
+            kit::dropField(p, kChoice.area, kChoice.arrowLeft, m_pal);
+            kit::glow(p, QPointF(art.center().x(), 126), 80, m_pal.accent, 36);
+            pictogramPalette(p, QPointF(art.center().x(), 126), 56, m_pal, true);
+            break;
     }
     p.end();
     return image;
@@ -828,8 +813,7 @@ QImage SkinPainter::dialog(DialogKind kind) const
 
 // ---------------------------------------------------------------- controls
 
-QImage SkinPainter::textButton(bool over) const
-{
+QImage SkinPainter::textButton(bool over) const {
     QImage image = blank(105, 21, m_scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -856,8 +840,7 @@ QImage SkinPainter::textButton(bool over) const
     return image;
 }
 
-QImage SkinPainter::titleButton(int x, int y, char glyph, bool over) const
-{
+QImage SkinPainter::titleButton(int x, int y, char glyph, bool over) const {
     QImage image = cut(x, y, 18, 18);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -876,25 +859,22 @@ QImage SkinPainter::titleButton(int x, int y, char glyph, bool over) const
     const QColor ink = over ? QColor(250, 252, 255) : body::kGlyph;
     p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
     switch (glyph) {
-    case '-':
-        p.drawLine(QPointF(5.5, 11.5), QPointF(12.5, 11.5));
-        break;
-    case 'x':
-        p.drawLine(QPointF(5.8, 5.8), QPointF(12.2, 12.2));
-        p.drawLine(QPointF(12.2, 5.8), QPointF(5.8, 12.2));
-        break;
-    default: {
-        Palette inkPalette = m_pal;
-        inkPalette.accent = ink;
-        pictogramPalette(p, QPointF(9, 9), 5.6, inkPalette, false);
-        break;
-    }
+        case '-': p.drawLine(QPointF(5.5, 11.5), QPointF(12.5, 11.5)); break;
+        case 'x':
+            p.drawLine(QPointF(5.8, 5.8), QPointF(12.2, 12.2));
+            p.drawLine(QPointF(12.2, 5.8), QPointF(5.8, 12.2));
+            break;
+        default: {
+            Palette inkPalette = m_pal;
+            inkPalette.accent = ink;
+            pictogramPalette(p, QPointF(9, 9), 5.6, inkPalette, false);
+            break;
+        }
     }
     return image;
 }
 
-QImage SkinPainter::pageButton(int x, int y, int direction, bool over) const
-{
+QImage SkinPainter::pageButton(int x, int y, int direction, bool over) const {
     QImage image = cut(x, y, 40, 40);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -926,8 +906,7 @@ QImage SkinPainter::pageButton(int x, int y, int direction, bool over) const
     return image;
 }
 
-QImage SkinPainter::dropdownBox(bool over) const
-{
+QImage SkinPainter::dropdownBox(bool over) const {
     QImage image = blank(211, 21, m_scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -959,8 +938,7 @@ QImage SkinPainter::dropdownBox(bool over) const
     return image;
 }
 
-QImage SkinPainter::bar(int width, int height, int inset, bool lit) const
-{
+QImage SkinPainter::bar(int width, int height, int inset, bool lit) const {
     // inset leaves transparent columns at both ends, so that segments drawn
     // at their full pitch show a gap between them.
     QImage image = blank(width, height, m_scale);
@@ -984,8 +962,7 @@ QImage SkinPainter::bar(int width, int height, int inset, bool lit) const
     return image;
 }
 
-QImage SkinPainter::dpiStep(bool lit) const
-{
+QImage SkinPainter::dpiStep(bool lit) const {
     QImage image = blank(16, 16, m_scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -1010,8 +987,7 @@ QImage SkinPainter::dpiStep(bool lit) const
     return image;
 }
 
-QImage SkinPainter::tickBox(bool ticked) const
-{
+QImage SkinPainter::tickBox(bool ticked) const {
     QImage image = blank(16, 16, m_scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -1039,8 +1015,7 @@ QImage SkinPainter::tickBox(bool ticked) const
 
 // ---------------------------------------------------------------- icon
 
-QImage SkinPainter::appIcon(int size, const Palette& pal)
-{
+QImage SkinPainter::appIcon(int size, const Palette& pal) {
     QImage image = blank(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);

@@ -7,8 +7,8 @@
 //                                          compose both pages with hover states for a visual check
 
 #include "Palette.h"
-#include "ui/SkinGeometry.h"
 #include "SkinPainter.h"
+#include "ui/SkinGeometry.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -26,20 +26,15 @@ using namespace qx17::skin;
 
 namespace {
 
-QString fileName(std::string_view file)
-{
-    return QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size()));
-}
+QString fileName(std::string_view file) { return QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size())); }
 
 // The name of an image's double-density form: "/main.png" -> "/main@2x.png".
-QString doubleName(std::string_view file)
-{
+QString doubleName(std::string_view file) {
     QString name = fileName(file);
     return name.insert(name.size() - 4, QStringLiteral("@2x"));
 }
 
-bool opaque(const QImage& image)
-{
+bool opaque(const QImage& image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     for (int row = 0; row < argb.height(); ++row) {
         const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(row));
@@ -52,8 +47,7 @@ bool opaque(const QImage& image)
     return true;
 }
 
-bool writeVariant(const QString& root, const Palette& palette)
-{
+bool writeVariant(const QString& root, const Palette& palette) {
     const QString dir = root + QLatin1Char('/') + palette.name;
     if (!QDir().mkpath(dir)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(dir));
@@ -83,8 +77,7 @@ bool writeVariant(const QString& root, const Palette& palette)
     return true;
 }
 
-bool writeIcons(const QString& dir)
-{
+bool writeIcons(const QString& dir) {
     if (!QDir().mkpath(dir)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(dir));
         return false;
@@ -101,37 +94,52 @@ bool writeIcons(const QString& dir)
 }
 
 // Rectangles that must lie inside the window they belong to.
-bool checkFrames()
-{
+bool checkFrames() {
     const Rect mainWindow{0, 0, kMainWidth, kMainHeight};
     const Rect dialogWindow{0, 0, kDialogWidth, kDialogHeight};
     const std::vector<Rect> mainRects{
-        chrome::kSkinsButton, chrome::kHideButton, chrome::kCloseButton, chrome::kPrevPage, chrome::kNextPage,
-        chrome::kPageTitle, chrome::kOk, chrome::kApply, chrome::kCancel, chrome::kWebAddress,
-        basic::kDevicePanel, basic::kKeyPanel, basic::kRatePanel, basic::kDpiPanel, basic::kLightPanel,
-        advanced::kSpeedCard, advanced::kScrollCard, advanced::kClickCard, advanced::kMacroPanel,
-        advanced::kPointerDefault, advanced::kEventSelector,
+        chrome::kSkinsButton,     chrome::kHideButton,  chrome::kCloseButton,  chrome::kPrevPage,
+        chrome::kNextPage,        chrome::kPageTitle,   chrome::kOk,           chrome::kApply,
+        chrome::kCancel,          chrome::kWebAddress,  basic::kDevicePanel,   basic::kKeyPanel,
+        basic::kRatePanel,        basic::kDpiPanel,     basic::kLightPanel,    advanced::kSpeedCard,
+        advanced::kScrollCard,    advanced::kClickCard, advanced::kMacroPanel, advanced::kPointerDefault,
+        advanced::kEventSelector,
     };
     const std::vector<std::pair<Rect, Rect>> inPanel{
         {basic::kKeyPanel, basic::kKeyBox1},
         {basic::kKeyPanel, Rect{basic::kKeyBox1.left, basic::kKeyBox1.top + 6 * basic::kKeyBoxPitch,
                                 basic::kKeyBox1.right, basic::kKeyBox1.bottom + 6 * basic::kKeyBoxPitch}},
-        {basic::kKeyPanel, basic::kModeA}, {basic::kKeyPanel, basic::kModeB}, {basic::kKeyPanel, basic::kKeyDefault},
-        {basic::kRatePanel, basic::kRateSlots.front()}, {basic::kRatePanel, basic::kRateSlots.back()},
-        {basic::kLightPanel, basic::kLightHeaders.front()}, {basic::kLightPanel, basic::kLightHeaders.back()},
-        {advanced::kMacroPanel, advanced::kMacroList}, {advanced::kMacroPanel, advanced::kEventList},
-        {advanced::kMacroPanel, advanced::kEventSelector}, {advanced::kMacroPanel, advanced::kMacroButtons.back()},
-        {advanced::kMacroPanel, advanced::kRecordStart}, {advanced::kMacroPanel, advanced::kRecordStop},
+        {basic::kKeyPanel, basic::kModeA},
+        {basic::kKeyPanel, basic::kModeB},
+        {basic::kKeyPanel, basic::kKeyDefault},
+        {basic::kRatePanel, basic::kRateSlots.front()},
+        {basic::kRatePanel, basic::kRateSlots.back()},
+        {basic::kLightPanel, basic::kLightHeaders.front()},
+        {basic::kLightPanel, basic::kLightHeaders.back()},
+        {advanced::kMacroPanel, advanced::kMacroList},
+        {advanced::kMacroPanel, advanced::kEventList},
+        {advanced::kMacroPanel, advanced::kEventSelector},
+        {advanced::kMacroPanel, advanced::kMacroButtons.back()},
+        {advanced::kMacroPanel, advanced::kRecordStart},
+        {advanced::kMacroPanel, advanced::kRecordStop},
     };
     const std::vector<Rect> dialogRects{
-        dialog::kOk, dialog::kCancel, dialog::kClose, dialog::kFireSpeedText, dialog::kFireCountText,
-        dialog::kChoice.area, dialog::kRepeatPanel, dialog::kDelayEntry, dialog::kSkinsSwatch,
+        dialog::kOk,
+        dialog::kCancel,
+        dialog::kClose,
+        dialog::kFireSpeedText,
+        dialog::kFireCountText,
+        dialog::kChoice.area,
+        dialog::kRepeatPanel,
+        dialog::kDelayEntry,
+        dialog::kSkinsSwatch,
         Rect{42, 146, 151, 306},  // the longest drop-down list, Windows functions
     };
     bool ok = true;
     for (const Rect& r : mainRects) {
         if (!mainWindow.contains(r)) {
-            std::fprintf(stderr, "rectangle (%d,%d)-(%d,%d) outside the main window\n", r.left, r.top, r.right, r.bottom);
+            std::fprintf(stderr, "rectangle (%d,%d)-(%d,%d) outside the main window\n", r.left, r.top, r.right,
+                         r.bottom);
             ok = false;
         }
     }
@@ -152,8 +160,7 @@ bool checkFrames()
 }
 
 // Largest difference between the alpha channels of two images of one size.
-int alphaDifference(const QImage& a, const QImage& b)
-{
+int alphaDifference(const QImage& a, const QImage& b) {
     const QImage x = a.convertToFormat(QImage::Format_ARGB32);
     const QImage y = b.convertToFormat(QImage::Format_ARGB32);
     int worst = 0;
@@ -167,8 +174,7 @@ int alphaDifference(const QImage& a, const QImage& b)
     return worst;
 }
 
-int check(const QString& root)
-{
+int check(const QString& root) {
     bool ok = checkFrames();
     for (const Palette& palette : {defaultPalette(), crimsonPalette()}) {
         const QString dir = root + QLatin1Char('/') + palette.name;
@@ -206,10 +212,9 @@ int check(const QString& root)
 
 // Every dialog background with its OK / Cancel buttons, close button and
 // sample texts at the program's rectangles.
-bool dialogSheet(const QString& dir, const QString& out)
-{
+bool dialogSheet(const QString& dir, const QString& out) {
     auto img = [&dir](const char* name) { return QImage(dir + QLatin1String(name)); };
-    const char* names[] = {"/single-key.png", "/combo-key.png", "/fire-key.png", "/media-key.png",
+    const char* names[] = {"/single-key.png",  "/combo-key.png", "/fire-key.png",   "/media-key.png",
                            "/windows-key.png", "/macro-key.png", "/delay-time.png", "/skins.png"};
     QImage sheet((kDialogWidth + 10) * 4, (kDialogHeight + 10) * 2, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(QColor(60, 60, 60));
@@ -236,54 +241,49 @@ bool dialogSheet(const QString& dir, const QString& out)
         text(dialog::kOk, "OK");
         text(dialog::kCancel, "Cancel");
         switch (i) {
-        case 0:
-            text(dialog::kSinglePrompt, "Please enter a key");
-            control(dialog::kSingleKeyName, "F5");
-            break;
-        case 1:
-            control(Rect{49, 69, 117, 85}, "Left Ctrl");
-            control(dialog::kComboKey1, "A");
-            control(dialog::kComboKey2, "");
-            break;
-        case 2:
-            control(Rect{49, 69, 117, 85}, "A");
-            text(Rect{10, 100, 171, 120}, "Speed");
-            control(dialog::kFireSpeed, "32");
-            text(Rect{10, 150, 171, 170}, "Times");
-            control(dialog::kFireCount, "1");
-            text(dialog::kFireSpeedText, "Speed (value range 5-255, with smaller values faster)");
-            text(dialog::kFireCountText,
-                 "Times (value range 0-255,0 indicates fire key to end when the key released)");
-            break;
-        case 3:
-            control(Rect{42, 128, 136, 144}, "Next");
-            break;
-        case 4:
-            control(Rect{42, 128, 136, 144}, "Multimedia Player");
-            break;
-        case 5:
-            text(Rect{-8, 112, 201, 128}, "Please select a macro");
-            control(Rect{42, 128, 136, 144}, "Combo1");
-            for (size_t k = 0; k < dialog::kRepeatBoxes.size(); ++k) {
-                const Rect& b = dialog::kRepeatBoxes[k];
-                p.drawImage(b.left, b.top, img(k == 0 ? "/PaneMakingTick.png" : "/Pane.png"));
-            }
-            text(Rect{237, 70, 390, 102}, "Repeat a specified number of times or press any key to end");
-            text(Rect{237, 120, 390, 152}, "Repeat until press any key to end");
-            text(Rect{237, 170, 390, 202}, "Repeat until the key is released");
-            break;
-        case 6:
-            text(Rect{14, 89, 210, 109}, "Please enter a delay");
-            text(Rect{14, 109, 210, 129}, "(value range 10-10000)");
-            control(dialog::kDelayEntry, "50");
-            break;
-        case 7:
-            text(dialog::kSkinsPrompt, "Please click to set the UI text color");
-            p.fillRect(QRect(42, 94, 109, 16), QColor(220, 228, 236));
-            control(Rect{42, 128, 136, 144}, "Default");
-            break;
-        default:
-            break;
+            case 0:
+                text(dialog::kSinglePrompt, "Please enter a key");
+                control(dialog::kSingleKeyName, "F5");
+                break;
+            case 1:
+                control(Rect{49, 69, 117, 85}, "Left Ctrl");
+                control(dialog::kComboKey1, "A");
+                control(dialog::kComboKey2, "");
+                break;
+            case 2:
+                control(Rect{49, 69, 117, 85}, "A");
+                text(Rect{10, 100, 171, 120}, "Speed");
+                control(dialog::kFireSpeed, "32");
+                text(Rect{10, 150, 171, 170}, "Times");
+                control(dialog::kFireCount, "1");
+                text(dialog::kFireSpeedText, "Speed (value range 5-255, with smaller values faster)");
+                text(dialog::kFireCountText,
+                     "Times (value range 0-255,0 indicates fire key to end when the key released)");
+                break;
+            case 3: control(Rect{42, 128, 136, 144}, "Next"); break;
+            case 4: control(Rect{42, 128, 136, 144}, "Multimedia Player"); break;
+            case 5:
+                text(Rect{-8, 112, 201, 128}, "Please select a macro");
+                control(Rect{42, 128, 136, 144}, "Combo1");
+                for (size_t k = 0; k < dialog::kRepeatBoxes.size(); ++k) {
+                    const Rect& b = dialog::kRepeatBoxes[k];
+                    p.drawImage(b.left, b.top, img(k == 0 ? "/PaneMakingTick.png" : "/Pane.png"));
+                }
+                text(Rect{237, 70, 390, 102}, "Repeat a specified number of times or press any key to end");
+                text(Rect{237, 120, 390, 152}, "Repeat until press any key to end");
+                text(Rect{237, 170, 390, 202}, "Repeat until the key is released");
+                break;
+            case 6:
+                text(Rect{14, 89, 210, 109}, "Please enter a delay");
+                text(Rect{14, 109, 210, 129}, "(value range 10-10000)");
+                control(dialog::kDelayEntry, "50");
+                break;
+            case 7:
+                text(dialog::kSkinsPrompt, "Please click to set the UI text color");
+                p.fillRect(QRect(42, 94, 109, 16), QColor(220, 228, 236));
+                control(Rect{42, 128, 136, 144}, "Default");
+                break;
+            default: break;
         }
         p.restore();
     }
@@ -293,8 +293,7 @@ bool dialogSheet(const QString& dir, const QString& out)
 
 // Both pages side by side, with hover images at their rectangles, the way the
 // program composes them; used to judge alignment by eye.
-int preview(const QString& dir, const QString& out)
-{
+int preview(const QString& dir, const QString& out) {
     auto img = [&dir](const char* name) { return QImage(dir + QLatin1String(name)); };
     QImage sheet(kMainWidth * 2 + 12, kMainHeight, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(QColor(60, 60, 60));
@@ -431,21 +430,23 @@ int preview(const QString& dir, const QString& out)
     // Close-ups of the small images at three times their size.
     auto zoom = [&](const QRect& area, const QString& suffix) {
         const QString path = QString(out).replace(QLatin1String(".png"), suffix);
-        return sheet.copy(area).scaled(area.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(path, "PNG");
+        return sheet.copy(area)
+            .scaled(area.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .save(path, "PNG");
     };
     const bool zoomed = zoom(QRect(240, 140, 320, 160), QStringLiteral("-zoom-keys.png")) &&
                         zoom(QRect(480, 420, 300, 190), QStringLiteral("-zoom-dpi.png")) &&
                         zoom(QRect(kMainWidth + 12 + 20, 140, 330, 140), QStringLiteral("-zoom-pointer.png")) &&
                         zoom(QRect(0, 0, 300, 110), QStringLiteral("-zoom-title.png"));
-    return zoomed && sheet.save(out, "PNG") && dialogSheet(dir, QString(out).replace(QLatin1String(".png"), QLatin1String("-dialogs.png")))
+    return zoomed && sheet.save(out, "PNG") &&
+                   dialogSheet(dir, QString(out).replace(QLatin1String(".png"), QLatin1String("-dialogs.png")))
                ? 0
                : 1;
 }
 
 }  // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     // Painting needs fonts but no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -86,9 +86,7 @@ QLineEdit* CComboDialog::makeKeyField(const Region& rect) {
     return field;
 }
 
-QString CComboDialog::modifierName() const {
-    return m_modifiers && m_modifierChosen ? m_modifiers->text() : QString();
-}
+QString CComboDialog::modifierName() const { return m_modifiers && m_modifierChosen ? m_modifiers->text() : QString(); }
 
 int CComboDialog::modifierPosition() const { return m_modifiers ? m_modifiers->position() : 0; }
 
@@ -120,4 +118,4 @@ void CComboDialog::wheelTurned(int delta) {
     if (m_modifiers) m_modifiers->scroll(delta);
 }
 
-} // namespace qx17
+}  // namespace qx17

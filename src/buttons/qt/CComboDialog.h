@@ -56,4 +56,4 @@ private:
     std::unique_ptr<KeyCapture> m_capture;
 };
 
-} // namespace qx17
+}  // namespace qx17

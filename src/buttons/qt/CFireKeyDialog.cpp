@@ -21,13 +21,12 @@ QStringList fireKeyEntries() {
 // The band 40 pixels wider than a field on each side and 20 pixels high directly above it.
 Region labelAbove(const Region& field) { return {field.left - 40, field.top - 20, field.right + 40, field.top}; }
 
-} // namespace
+}  // namespace
 
 CFireKeyDialog::CFireKeyDialog(const DialogSkin& skin)
-    : AssignmentDialogFrame(skin, QStringLiteral("/fire-key.png"),
-                            fireKeyDialogTexts(skin.style.language).loadFailureCaption,
-                            fireKeyDialogTexts(skin.style.language).buttons.ok,
-                            fireKeyDialogTexts(skin.style.language).buttons.cancel) {
+    : AssignmentDialogFrame(
+          skin, QStringLiteral("/fire-key.png"), fireKeyDialogTexts(skin.style.language).loadFailureCaption,
+          fireKeyDialogTexts(skin.style.language).buttons.ok, fireKeyDialogTexts(skin.style.language).buttons.cancel) {
     setWindowTitle(qs(style().texts->fireKey));
     if (!backgroundLoaded()) {
         enableKeyboardControls();
@@ -57,9 +56,9 @@ CFireKeyDialog::CFireKeyDialog(const DialogSkin& skin)
 std::vector<DrawnControl> CFireKeyDialog::keyboardControls() {
     std::vector<DrawnControl> controls = AssignmentDialogFrame::keyboardControls();
     if (!m_keys) return controls;
-    controls.insert(controls.begin(), {dropDownControl(*m_keys, qs(accessibleTexts(style().language).key)),
-                                       fieldControl(m_speedField, m_speedLabel),
-                                       fieldControl(m_countField, m_countLabel)});
+    controls.insert(controls.begin(),
+                    {dropDownControl(*m_keys, qs(accessibleTexts(style().language).key)),
+                     fieldControl(m_speedField, m_speedLabel), fieldControl(m_countField, m_countLabel)});
     return controls;
 }
 
@@ -130,4 +129,4 @@ void CFireKeyDialog::wheelTurned(int delta) {
     if (m_keys) m_keys->scroll(delta);
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -61,4 +61,4 @@ private:
     QString m_speedLabel, m_countLabel, m_speedExplanation, m_countExplanation;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -17,4 +17,4 @@ ChoiceListLayout mediaLayout(Language language) {
 
 CMediaDialog::CMediaDialog(const DialogSkin& skin) : ChoiceListDialog(skin, mediaLayout(skin.style.language)) {}
 
-} // namespace qx17
+}  // namespace qx17

@@ -12,4 +12,4 @@ public:
     explicit CMediaDialog(const DialogSkin& skin);
 };
 
-} // namespace qx17
+}  // namespace qx17

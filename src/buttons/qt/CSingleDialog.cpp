@@ -56,4 +56,4 @@ void CSingleDialog::keyCaptured(const QString& name) {
 
 void CSingleDialog::paintContent(CMemDC& dc) { drawWhiteLine(dc, kPromptRect, m_prompt); }
 
-} // namespace qx17
+}  // namespace qx17

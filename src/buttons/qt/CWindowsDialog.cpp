@@ -10,11 +10,11 @@ ChoiceListLayout windowsLayout(Language language) {
     const WindowsFunctionDialogTexts& texts = windowsFunctionDialogTexts(language);
     QStringList entries;
     for (const std::string_view entry : texts.entries) entries << qs(entry);
-    return {QStringLiteral("/windows-key.png"), texts.loadFailureCaption, texts.buttons, entries,
-            CWindowsDialog::kList, qs(uiTexts(language).windows)};
+    return {QStringLiteral("/windows-key.png"), texts.loadFailureCaption, texts.buttons, entries, CWindowsDialog::kList,
+            qs(uiTexts(language).windows)};
 }
 }  // namespace
 
 CWindowsDialog::CWindowsDialog(const DialogSkin& skin) : ChoiceListDialog(skin, windowsLayout(skin.style.language)) {}
 
-} // namespace qx17
+}  // namespace qx17

@@ -13,4 +13,4 @@ public:
     explicit CWindowsDialog(const DialogSkin& skin);
 };
 
-} // namespace qx17
+}  // namespace qx17

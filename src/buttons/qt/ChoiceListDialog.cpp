@@ -10,8 +10,8 @@ ChoiceListDialog::ChoiceListDialog(const DialogSkin& skin, const ChoiceListLayou
     setWindowTitle(m_functionName);
     if (backgroundLoaded()) {
         const QStringList entries = layout.entries;
-        m_choice =
-            new DialogDropDown(this, kDisplay, kArea, layout.list, [entries] { return entries; }, m_firstEntry);
+        m_choice = new DialogDropDown(
+            this, kDisplay, kArea, layout.list, [entries] { return entries; }, m_firstEntry);
     }
     enableKeyboardControls();
 }
@@ -30,4 +30,4 @@ void ChoiceListDialog::clickContent(QPoint point) {
     if (m_choice) m_choice->clickArea(point);
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -14,7 +14,7 @@ struct ChoiceListLayout {
     std::string_view loadFailureCaption;
     DialogButtonTexts buttons;
     QStringList entries;
-    Region list;  // the display and click area are the same for both dialogs
+    Region list;           // the display and click area are the same for both dialogs
     QString functionName;  // the dialog's name for assistive technology, and its list's caption
 };
 
@@ -41,4 +41,4 @@ private:
     QString m_functionName;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -55,4 +55,4 @@ private:
     Gate m_gate;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -60,4 +60,4 @@ std::optional<MacroKeyChoice> QtAssignmentDialogs::chooseMacroKey() {
     return MacroKeyChoice{dialog.macroIndex(), dialog.macroName().toStdString(), dialog.repeatMode()};
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -37,4 +37,4 @@ private:
     EvdevKeyNaming m_naming;
 };
 
-} // namespace qx17
+}  // namespace qx17

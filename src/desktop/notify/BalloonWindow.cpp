@@ -15,10 +15,10 @@
 namespace qx17 {
 namespace {
 
-constexpr int kMargin = 8;       // from the icon and from the screen edges
+constexpr int kMargin = 8;  // from the icon and from the screen edges
 constexpr int kMaxTextWidth = 320;
 
-} // namespace
+}  // namespace
 
 BalloonWindow::BalloonWindow(const QString& title, const QString& text, bool warning, QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -66,7 +66,7 @@ QPoint BalloonWindow::placement(const QRect& anchor, const QSize& size, const QR
     // Below an icon in the upper half of the screen, above one in the lower
     // half; centred on it where the screen allows.
     int y = anchor.center().y() < screen.center().y() ? anchor.bottom() + kMargin + 1
-                                                       : anchor.top() - kMargin - size.height();
+                                                      : anchor.top() - kMargin - size.height();
     int x = anchor.center().x() - size.width() / 2;
     const int left = screen.left() + kMargin;
     x = std::clamp(x, left, std::max(left, screen.right() - size.width() - kMargin + 1));
@@ -98,4 +98,4 @@ void BalloonWindow::paintEvent(QPaintEvent*) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-} // namespace qx17
+}  // namespace qx17

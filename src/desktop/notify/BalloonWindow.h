@@ -34,4 +34,4 @@ private:
     QTimer m_closeTimer;
 };
 
-} // namespace qx17
+}  // namespace qx17

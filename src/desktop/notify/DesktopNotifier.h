@@ -24,4 +24,4 @@ public:
                        Failed failed);
 };
 
-} // namespace qx17
+}  // namespace qx17

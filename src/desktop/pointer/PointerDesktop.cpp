@@ -33,8 +33,8 @@ bool desktopListHas(std::string_view list, std::span<const std::string_view> nam
 
 constexpr std::array<std::string_view, 1> kKdeDesktops{"kde"};
 // The desktops that keep their mouse settings in GNOME's schema.
-constexpr std::array<std::string_view, 6> kGnomeSchemaDesktops{"gnome",  "gnome-classic", "gnome-flashback",
-                                                               "unity",  "budgie",        "pantheon"};
+constexpr std::array<std::string_view, 6> kGnomeSchemaDesktops{"gnome", "gnome-classic", "gnome-flashback",
+                                                               "unity", "budgie",        "pantheon"};
 
 }  // namespace
 
@@ -83,17 +83,18 @@ unsigned heldDoubleClickMs(unsigned milliseconds) {
 
 std::string_view pointerSettingName(PointerSetting setting) {
     switch (setting) {
-    case PointerSetting::Precision: return "pointer precision";
-    case PointerSetting::Speed: return "pointer speed";
-    case PointerSetting::WheelLines: return "wheel scroll lines";
-    case PointerSetting::DoubleClick: return "double-click time";
+        case PointerSetting::Precision: return "pointer precision";
+        case PointerSetting::Speed: return "pointer speed";
+        case PointerSetting::WheelLines: return "wheel scroll lines";
+        case PointerSetting::DoubleClick: return "double-click time";
     }
     return "pointer setting";
 }
 
 std::string unsupportedPointerSettingsMessage(std::span<const PointerSetting> unsupported) {
     if (unsupported.empty()) return {};
-    if (unsupported.size() >= 4) return "This desktop has no pointer settings that this program can change; none were applied.";
+    if (unsupported.size() >= 4)
+        return "This desktop has no pointer settings that this program can change; none were applied.";
     std::string names;
     for (std::size_t i = 0; i < unsupported.size(); ++i) {
         if (i > 0) names += i + 1 == unsupported.size() ? " or " : ", ";
@@ -104,8 +105,8 @@ std::string unsupportedPointerSettingsMessage(std::span<const PointerSetting> un
 
 std::vector<PointerSetting> unsupportedPointerSettings(const PointerSettings& settings) {
     std::vector<PointerSetting> out;
-    for (PointerSetting s : {PointerSetting::Precision, PointerSetting::Speed, PointerSetting::WheelLines,
-                             PointerSetting::DoubleClick})
+    for (PointerSetting s :
+         {PointerSetting::Precision, PointerSetting::Speed, PointerSetting::WheelLines, PointerSetting::DoubleClick})
         if (!settings.supports(s)) out.push_back(s);
     return out;
 }

@@ -20,10 +20,10 @@ enum class PointerBackendKind { GSettings, Kde, X11, Nothing };
 // What the session looks like; gathered from the environment and the system
 // by makePointerSettings(), filled in by hand in tests.
 struct PointerDesktopFacts {
-    std::string currentDesktop;   // XDG_CURRENT_DESKTOP, a ':'-separated list
-    std::string sessionType;      // XDG_SESSION_TYPE ("x11", "wayland", "tty", ...)
-    bool waylandDisplay = false;  // WAYLAND_DISPLAY is set
-    bool x11Display = false;      // an X display could be opened
+    std::string currentDesktop;     // XDG_CURRENT_DESKTOP, a ':'-separated list
+    std::string sessionType;        // XDG_SESSION_TYPE ("x11", "wayland", "tty", ...)
+    bool waylandDisplay = false;    // WAYLAND_DISPLAY is set
+    bool x11Display = false;        // an X display could be opened
     bool gnomeMouseSchema = false;  // org.gnome.desktop.peripherals.mouse is installed
     bool kdeConfigTools = false;    // kreadconfig and kwriteconfig (5 or 6) are on PATH
 };

@@ -29,9 +29,9 @@ public:
 
     // Reads answer nothing when the read failed or the desktop has no such setting.
     virtual std::optional<bool> readPrecision() = 0;
-    virtual std::optional<int> readSpeed() = 0;                // 1..20, 10 = the desktop's default
-    virtual std::optional<int> readWheelLines() = 0;           // lines per notch; -1 = one screen
-    virtual std::optional<unsigned> readDoubleClickMs() = 0;   // milliseconds
+    virtual std::optional<int> readSpeed() = 0;               // 1..20, 10 = the desktop's default
+    virtual std::optional<int> readWheelLines() = 0;          // lines per notch; -1 = one screen
+    virtual std::optional<unsigned> readDoubleClickMs() = 0;  // milliseconds
 
     virtual PointerWrite writePrecision(bool on) = 0;
     virtual PointerWrite writeSpeed(int speed) = 0;
@@ -54,10 +54,22 @@ public:
     std::optional<int> readSpeed() override { return speed; }
     std::optional<int> readWheelLines() override { return wheelLines; }
     std::optional<unsigned> readDoubleClickMs() override { return doubleClickMs; }
-    PointerWrite writePrecision(bool on) override { precision = on; return PointerWrite::Done; }
-    PointerWrite writeSpeed(int value) override { speed = value; return PointerWrite::Done; }
-    PointerWrite writeWheelLines(int lines) override { wheelLines = lines; return PointerWrite::Done; }
-    PointerWrite writeDoubleClickMs(unsigned ms) override { doubleClickMs = ms; return PointerWrite::Done; }
+    PointerWrite writePrecision(bool on) override {
+        precision = on;
+        return PointerWrite::Done;
+    }
+    PointerWrite writeSpeed(int value) override {
+        speed = value;
+        return PointerWrite::Done;
+    }
+    PointerWrite writeWheelLines(int lines) override {
+        wheelLines = lines;
+        return PointerWrite::Done;
+    }
+    PointerWrite writeDoubleClickMs(unsigned ms) override {
+        doubleClickMs = ms;
+        return PointerWrite::Done;
+    }
 };
 
 }  // namespace qx17

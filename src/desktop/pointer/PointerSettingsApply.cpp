@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/MessageSink.h"
-#include "settings/SettingsRecord.h"
 #include "desktop/pointer/PointerLevels.h"
+#include "settings/SettingsRecord.h"
 
 namespace qx17 {
 
@@ -16,28 +16,20 @@ constexpr int kMaxLevel = 11;
 
 std::string_view failureText(PointerSetting setting) {
     switch (setting) {
-        case PointerSetting::Precision:
-            return "SETMOUSE failed.";
-        case PointerSetting::Speed:
-            return "SETMOUSESPEED failed.";
-        case PointerSetting::WheelLines:
-            return "SETWHEELSCROLLLINES failed.";
-        case PointerSetting::DoubleClick:
-            return "SPI_SETDOUBLECLICKTIME failed.";
+        case PointerSetting::Precision: return "SETMOUSE failed.";
+        case PointerSetting::Speed: return "SETMOUSESPEED failed.";
+        case PointerSetting::WheelLines: return "SETWHEELSCROLLLINES failed.";
+        case PointerSetting::DoubleClick: return "SPI_SETDOUBLECLICKTIME failed.";
     }
     return {};
 }
 
 std::string_view settingName(PointerSetting setting) {
     switch (setting) {
-        case PointerSetting::Precision:
-            return "pointer precision";
-        case PointerSetting::Speed:
-            return "pointer speed";
-        case PointerSetting::WheelLines:
-            return "wheel scroll lines";
-        case PointerSetting::DoubleClick:
-            return "double-click time";
+        case PointerSetting::Precision: return "pointer precision";
+        case PointerSetting::Speed: return "pointer speed";
+        case PointerSetting::WheelLines: return "wheel scroll lines";
+        case PointerSetting::DoubleClick: return "double-click time";
     }
     return {};
 }
@@ -58,13 +50,9 @@ void warn(MessageSink& messages, std::string_view text) {
 
 }  // namespace
 
-std::uint8_t sliderLevel(int level) {
-    return static_cast<std::uint8_t>(std::clamp(level, kMinLevel, kMaxLevel));
-}
+std::uint8_t sliderLevel(int level) { return static_cast<std::uint8_t>(std::clamp(level, kMinLevel, kMaxLevel)); }
 
-std::uint8_t scrollSliderLevel(int level) {
-    return static_cast<std::uint8_t>(std::clamp(level, 0, kMaxLevel));
-}
+std::uint8_t scrollSliderLevel(int level) { return static_cast<std::uint8_t>(std::clamp(level, 0, kMaxLevel)); }
 
 PointerSettingsApply::PointerSettingsApply(PointerSettings& settings, MessageSink& messages)
     : m_settings(settings), m_messages(messages) {}
@@ -108,10 +96,8 @@ void PointerSettingsApply::apply(const SettingsRecord& record) {
     // Levels from a damaged settings file are kept to the sliders' range.
     const std::uint8_t lines = sliderLevel(record.wheelScrollLines);
     report({{PointerSetting::Precision, m_settings.writePrecision(record.pointerPrecision == 1)},
-            {PointerSetting::Speed,
-             m_settings.writeSpeed(pointerSpeedOfLevel(sliderLevel(record.pointerSpeed)))},
-            {PointerSetting::WheelLines,
-             m_settings.writeWheelLines(wheelLinesOfLevels(record.wheelPageScroll, lines))},
+            {PointerSetting::Speed, m_settings.writeSpeed(pointerSpeedOfLevel(sliderLevel(record.pointerSpeed)))},
+            {PointerSetting::WheelLines, m_settings.writeWheelLines(wheelLinesOfLevels(record.wheelPageScroll, lines))},
             {PointerSetting::DoubleClick,
              m_settings.writeDoubleClickMs(doubleClickMsOfLevel(sliderLevel(record.doubleClickSpeed)))}});
 }

@@ -1,10 +1,10 @@
 #include "desktop/tray/NotificationArea.h"
 #include "ui/FixedTexts.h"
 
+#include "common/DebugLog.h"
 #include "desktop/notify/BalloonWindow.h"
 #include "desktop/notify/DesktopNotifier.h"
 #include "desktop/tray/StatusNotifierItem.h"
-#include "common/DebugLog.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -69,7 +69,7 @@ QIcon programIcon() {
     return QIcon(pixmap);
 }
 
-} // namespace
+}  // namespace
 
 NotificationArea::NotificationArea(bool trayPresent, bool desktopNotifications, QObject* parent)
     : QObject(parent), m_trayPresent(trayPresent), m_desktopNotifications(desktopNotifications) {
@@ -171,9 +171,12 @@ void NotificationArea::publishOwnItem() {
     // D-Bus call is still being answered.
     connect(item, &StatusNotifierItem::activated, this, &NotificationArea::activated, Qt::QueuedConnection);
     connect(item, &StatusNotifierItem::exitChosen, this, &NotificationArea::exitChosen, Qt::QueuedConnection);
-    connect(item, &StatusNotifierItem::contextMenuRequested, this, [this](const QPoint& at) {
-        if (m_menu) m_menu->popup(at);
-    }, Qt::QueuedConnection);
+    connect(
+        item, &StatusNotifierItem::contextMenuRequested, this,
+        [this](const QPoint& at) {
+            if (m_menu) m_menu->popup(at);
+        },
+        Qt::QueuedConnection);
     connect(item, &StatusNotifierItem::registrationFailed, this, [this](const QString& reason) {
         trace(QStringLiteral("tray: the StatusNotifierItem host refused the icon (%1)").arg(reason));
     });
@@ -236,8 +239,9 @@ void NotificationArea::addIcon() {
         trace(m_statusNotifier ? QStringLiteral("tray: the toolkit's icon is a StatusNotifierItem")
                                : QStringLiteral("tray: the toolkit's icon is an XEmbed window"));
     } else {
-        trace(QStringLiteral("tray: no StatusNotifierItem host and no XEmbed tray on this platform; "
-                             "our own StatusNotifierItem stands in once a host appears"));
+        trace(
+            QStringLiteral("tray: no StatusNotifierItem host and no XEmbed tray on this platform; "
+                           "our own StatusNotifierItem stands in once a host appears"));
     }
     // A host that is there already but that the toolkit's icon does not use
     // gets our own item.
@@ -309,8 +313,8 @@ void NotificationArea::flushPending() {
 }
 
 void NotificationArea::notifyDesktop(const Pending& balloon) {
-    DesktopNotifier::notify(balloon.title, balloon.text, balloon.timeoutMs,
-                            balloon.icon == QSystemTrayIcon::Warning, this, [this, balloon](const QString& reason) {
+    DesktopNotifier::notify(balloon.title, balloon.text, balloon.timeoutMs, balloon.icon == QSystemTrayIcon::Warning,
+                            this, [this, balloon](const QString& reason) {
                                 trace(QStringLiteral("notice not shown by the notification service (%1): "
                                                      "showing it in a balloon window")
                                           .arg(reason));
@@ -340,4 +344,4 @@ void NotificationArea::trace(const QString& text) const {
     if (m_log) m_log->tracef("%s\n", text.toLocal8Bit().constData());
 }
 
-} // namespace qx17
+}  // namespace qx17

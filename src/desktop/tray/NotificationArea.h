@@ -153,4 +153,4 @@ private:
     QTimer m_ownItemDelay;
 };
 
-} // namespace qx17
+}  // namespace qx17

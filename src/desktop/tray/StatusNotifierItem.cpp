@@ -154,7 +154,7 @@ const QDBusArgument& operator>>(const QDBusArgument& arg, MenuEvent& event) {
     return arg;
 }
 
-} // namespace qx17::sni
+}  // namespace qx17::sni
 
 Q_DECLARE_METATYPE(qx17::sni::IconPixmap)
 Q_DECLARE_METATYPE(qx17::sni::ToolTip)
@@ -209,12 +209,10 @@ sni::IconPixmaps iconPixmaps(const QIcon& icon) {
 
 QString uniqueServiceName() {
     static std::atomic<int> instances{0};
-    return QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
-        .arg(QCoreApplication::applicationPid())
-        .arg(++instances);
+    return QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(QCoreApplication::applicationPid()).arg(++instances);
 }
 
-} // namespace
+}  // namespace
 
 // org.kde.StatusNotifierItem at /StatusNotifierItem.
 class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor {
@@ -313,8 +311,10 @@ public slots:
     QList<int> EventGroup(const qx17::sni::MenuEvents& events) {
         QList<int> unknown;
         for (const sni::MenuEvent& event : events) {
-            if (event.id != kRootId && event.id != kExitId) unknown.push_back(event.id);
-            else Event(event.id, event.eventId, event.data, event.timestamp);
+            if (event.id != kRootId && event.id != kExitId)
+                unknown.push_back(event.id);
+            else
+                Event(event.id, event.eventId, event.data, event.timestamp);
         }
         return unknown;
     }
@@ -385,7 +385,7 @@ QString watcherOwner() {
     return owner.isValid() ? owner.value() : QString();
 }
 
-} // namespace
+}  // namespace
 
 void StatusNotifierItem::registerWithWatcher() {
     if (!m_published) return;
@@ -409,16 +409,14 @@ void StatusNotifierItem::registerWithWatcher() {
 
 bool StatusNotifierItem::watcherChanged() const { return watcherOwner() != m_watcherOwner; }
 
-
 QString StatusNotifierItem::watcherService() { return kWatcherService; }
 
 bool StatusNotifierItem::hostRegistered() {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(kWatcherService))
-        return false;
-    QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(kWatcherService)) return false;
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
     const QDBusMessage reply = bus.call(get, QDBus::Block, 1000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
@@ -431,6 +429,6 @@ void StatusNotifierItem::setExitText(const QString& text) {
     emit m_menuAdaptor->LayoutUpdated(++m_menuRevision, kRootId);
 }
 
-} // namespace qx17
+}  // namespace qx17
 
 #include "StatusNotifierItem.moc"

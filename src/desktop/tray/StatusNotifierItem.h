@@ -86,4 +86,4 @@ private:
     DBusMenuAdaptor* m_menuAdaptor = nullptr;
 };
 
-} // namespace qx17
+}  // namespace qx17

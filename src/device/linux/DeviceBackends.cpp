@@ -1,8 +1,8 @@
 #include "device/DeviceBackends.h"
 
-#include "device/simulated/SimulatedDevice.h"
 #include "device/linux/HidapiEnumerator.h"
 #include "device/linux/UdevHotplugMonitor.h"
+#include "device/simulated/SimulatedDevice.h"
 
 namespace qx17 {
 
@@ -24,4 +24,4 @@ Result<DeviceBackends> makeDeviceBackends(const BackendOptions& options) {
     return backends;
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -31,7 +31,8 @@ Result<std::vector<HidCollectionInfo>> HidapiEnumerator::enumerate(std::uint16_t
         base.releaseNumber = device->release_number;
 
         auto descriptor = readReportDescriptor(base.path);
-        auto parsed = descriptor ? parseReportDescriptor(*descriptor) : Result<ReportDescriptorInfo>(descriptor.error());
+        auto parsed =
+            descriptor ? parseReportDescriptor(*descriptor) : Result<ReportDescriptorInfo>(descriptor.error());
         if (!parsed) {
             // Without a descriptor the lengths are unknown: list the node
             // with hidapi's usages and no reports, so it is seen but unused.
@@ -57,4 +58,4 @@ Result<std::unique_ptr<HidChannel>> HidapiEnumerator::open(const HidCollectionIn
     return std::unique_ptr<HidChannel>(std::make_unique<HidrawChannel>(*fd, collection));
 }
 
-} // namespace qx17::linuxhid
+}  // namespace qx17::linuxhid

@@ -22,4 +22,4 @@ private:
     bool m_initialised = false;
 };
 
-} // namespace qx17::linuxhid
+}  // namespace qx17::linuxhid

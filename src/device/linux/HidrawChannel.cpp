@@ -2,13 +2,13 @@
 
 #include "device/WakeupFd.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <linux/hidraw.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 
 namespace qx17::linuxhid {
 
@@ -124,4 +124,4 @@ int HidrawChannel::readInput(std::span<std::uint8_t> report, int timeoutMs) {
     }
 }
 
-} // namespace qx17::linuxhid
+}  // namespace qx17::linuxhid

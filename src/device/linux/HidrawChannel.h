@@ -70,4 +70,4 @@ std::vector<std::uint8_t> acceptedInputIds(const HidCollectionInfo& collection);
 int remainingMs(long long deadlineMs, int timeoutMs);
 long long deadlineAfter(int timeoutMs);
 
-} // namespace qx17::linuxhid
+}  // namespace qx17::linuxhid

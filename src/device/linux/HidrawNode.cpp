@@ -1,13 +1,13 @@
 #include "device/linux/HidrawNode.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <linux/hidraw.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace qx17::linuxhid {
 
@@ -18,7 +18,7 @@ std::string nodeName(const std::string& nodePath) {
     return slash == std::string::npos ? nodePath : nodePath.substr(slash + 1);
 }
 
-} // namespace
+}  // namespace
 
 std::string permissionMessage(const std::string& nodePath) {
     return "The VORTANE QX17 is plugged in, but this user may not open " + nodePath +
@@ -47,8 +47,7 @@ Result<std::vector<std::uint8_t>> readReportDescriptor(const std::string& nodePa
     if (!fd) return fd.error();
     int size = 0;
     hidraw_report_descriptor descriptor{};
-    const bool ok = ::ioctl(*fd, HIDIOCGRDESCSIZE, &size) == 0 && size > 0 &&
-                    size <= HID_MAX_DESCRIPTOR_SIZE &&
+    const bool ok = ::ioctl(*fd, HIDIOCGRDESCSIZE, &size) == 0 && size > 0 && size <= HID_MAX_DESCRIPTOR_SIZE &&
                     (descriptor.size = static_cast<__u32>(size), ::ioctl(*fd, HIDIOCGRDESC, &descriptor) == 0);
     const int error = errno;
     ::close(*fd);
@@ -58,4 +57,4 @@ Result<std::vector<std::uint8_t>> readReportDescriptor(const std::string& nodePa
     return std::vector<std::uint8_t>(descriptor.value, descriptor.value + descriptor.size);
 }
 
-} // namespace qx17::linuxhid
+}  // namespace qx17::linuxhid

@@ -22,4 +22,4 @@ Result<int> openNode(const std::string& nodePath);
 // The message for a node this user may not open.
 std::string permissionMessage(const std::string& nodePath);
 
-} // namespace qx17::linuxhid
+}  // namespace qx17::linuxhid

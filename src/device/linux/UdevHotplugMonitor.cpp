@@ -22,7 +22,7 @@ bool narrow(std::uint32_t vendor, std::uint32_t product, std::uint16_t& vendorId
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool parseHidId(std::string_view text, std::uint16_t& vendorId, std::uint16_t& productId) {
     const auto first = text.find(':');
@@ -91,16 +91,17 @@ std::vector<HotplugEvent> UdevHotplugMonitor::takeEvents() {
                 known = parseHidId(hidId, vendor, product);
         }
         if (!known) {
-            if (const char* devpath = udev_device_get_devpath(device)) known = parseHidDevicePath(devpath, vendor, product);
+            if (const char* devpath = udev_device_get_devpath(device))
+                known = parseHidDevicePath(devpath, vendor, product);
         }
         const char* node = udev_device_get_devnode(device);
         if (known && vendor == m_vendorId && product == m_productId && (what == "add" || what == "remove")) {
-            events.push_back(HotplugEvent{what == "add" ? HotplugAction::Arrival : HotplugAction::Removal,
-                                          node ? node : ""});
+            events.push_back(
+                HotplugEvent{what == "add" ? HotplugAction::Arrival : HotplugAction::Removal, node ? node : ""});
         }
         udev_device_unref(device);
     }
     return events;
 }
 
-} // namespace qx17::linuxhid
+}  // namespace qx17::linuxhid

@@ -39,4 +39,4 @@ private:
 bool parseHidId(std::string_view text, std::uint16_t& vendorId, std::uint16_t& productId);
 bool parseHidDevicePath(std::string_view devpath, std::uint16_t& vendorId, std::uint16_t& productId);
 
-} // namespace qx17::linuxhid
+}  // namespace qx17::linuxhid

@@ -24,20 +24,23 @@ void reportCount(std::vector<std::uint8_t>& d, unsigned count) {
 
 // The event collection: vendor page 0xFF01, one 8-byte input report with ID 6.
 constexpr std::uint8_t kEventDescriptor[] = {
-    0x06, 0x01, 0xFF,        // Usage Page (0xFF01)
-    0x0A, 0x01, 0xFF,        // Usage (0xFF01)
-    0xA1, 0x01,              // Collection (Application)
-    0x85, kEventReportId,    //   Report ID (6)
-    0x15, 0x00,              //   Logical Minimum (0)
-    0x26, 0xFF, 0x00,        //   Logical Maximum (255)
-    0x75, 0x08,              //   Report Size (8)
+    0x06, 0x01,
+    0xFF,  // Usage Page (0xFF01)
+    0x0A, 0x01,
+    0xFF,                  // Usage (0xFF01)
+    0xA1, 0x01,            // Collection (Application)
+    0x85, kEventReportId,  //   Report ID (6)
+    0x15, 0x00,            //   Logical Minimum (0)
+    0x26, 0xFF,
+    0x00,                                          //   Logical Maximum (255)
+    0x75, 0x08,                                    //   Report Size (8)
     0x95, SimulatedDevice::kEventInputLength - 1,  // Report Count (7)
-    0x09, 0x01,              //   Usage (1)
-    0x81, 0x02,              //   Input (Data, Variable, Absolute)
-    0xC0,                    // End Collection
+    0x09, 0x01,                                    //   Usage (1)
+    0x81, 0x02,                                    //   Input (Data, Variable, Absolute)
+    0xC0,                                          // End Collection
 };
 
-} // namespace
+}  // namespace
 
 // Forwards to the simulated firmware while the plug-in it was opened in lasts:
 // a handle from before an unplug stays dead after the mouse comes back, as a
@@ -97,7 +100,8 @@ public:
     }
 
     Result<std::unique_ptr<HidChannel>> open(const HidCollectionInfo& collection) override {
-        if (!m_device.plugged()) return makeError(ErrorCode::NotFound, "The mouse's node " + collection.path + " is gone.");
+        if (!m_device.plugged())
+            return makeError(ErrorCode::NotFound, "The mouse's node " + collection.path + " is gone.");
         if (collection.path == kConfigNode)
             return std::unique_ptr<HidChannel>(std::make_unique<ConfigChannel>(m_device, m_device.generation()));
         if (collection.path == kEventNode)
@@ -213,4 +217,4 @@ std::unique_ptr<HidEnumerator> SimulatedDevice::makeEnumerator() { return std::m
 
 std::unique_ptr<HotplugMonitor> SimulatedDevice::makeMonitor() { return std::make_unique<Monitor>(*this); }
 
-} // namespace qx17
+}  // namespace qx17

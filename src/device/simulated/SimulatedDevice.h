@@ -13,9 +13,9 @@
 #include "device/DeviceNotice.h"
 #include "device/HidEnumerator.h"
 #include "device/HotplugMonitor.h"
+#include "device/WakeupFd.h"
 #include "device/simulated/SimulatedEventChannel.h"
 #include "device/simulated/SimulatedMouse.h"
-#include "device/WakeupFd.h"
 
 #include <cstdint>
 #include <deque>
@@ -83,4 +83,4 @@ private:
     std::vector<Monitor*> m_monitors;
 };
 
-} // namespace qx17
+}  // namespace qx17

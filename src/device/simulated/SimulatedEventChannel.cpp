@@ -54,4 +54,4 @@ int SimulatedEventChannel::readInput(std::span<std::uint8_t> report, int timeout
     }
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -53,4 +53,4 @@ private:
     ReportLengths m_lengths;
 };
 
-} // namespace qx17
+}  // namespace qx17

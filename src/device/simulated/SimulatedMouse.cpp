@@ -27,9 +27,7 @@ SimulatedMouse::SimulatedMouse(SimulatedMouseOptions options)
 
 SimulatedMouse::~SimulatedMouse() = default;
 
-HidChannel& SimulatedMouse::configChannel() {
-    return *m_configChannel;
-}
+HidChannel& SimulatedMouse::configChannel() { return *m_configChannel; }
 
 MouseMemory SimulatedMouse::factoryMemory(std::uint8_t sensorType) {
     MouseMemory m;
@@ -48,11 +46,10 @@ MouseMemory SimulatedMouse::factoryMemory(std::uint8_t sensorType) {
     for (std::size_t s = 4; s < 8; ++s) m.dpiStages[s] = kDpiStageUnused;
     // Left, right, middle, back, forward, DPI +, DPI -, off; entries 14 and 15
     // are fixed. Matrices 1 and 3 are the two button layouts.
-    const std::uint8_t codes[16][4] = {
-        {0x01, 0, 0xF0, 0}, {0x01, 0, 0xF1, 0}, {0x01, 0, 0xF2, 0}, {0x01, 0, 0xF3, 0},
-        {0x01, 0, 0xF4, 0}, {0x07, 0, 0x01, 0}, {0x07, 0, 0x02, 0}, {0, 0, 0, 0},
-        {0, 0, 0, 0},       {0, 0, 0, 0},       {0, 0, 0, 0},       {0, 0, 0, 0},
-        {0, 0, 0, 0},       {0, 0, 0, 0},       {0x01, 0, 0xF7, 0}, {0x01, 0, 0xF8, 0}};
+    const std::uint8_t codes[16][4] = {{0x01, 0, 0xF0, 0}, {0x01, 0, 0xF1, 0}, {0x01, 0, 0xF2, 0}, {0x01, 0, 0xF3, 0},
+                                       {0x01, 0, 0xF4, 0}, {0x07, 0, 0x01, 0}, {0x07, 0, 0x02, 0}, {0, 0, 0, 0},
+                                       {0, 0, 0, 0},       {0, 0, 0, 0},       {0, 0, 0, 0},       {0, 0, 0, 0},
+                                       {0, 0, 0, 0},       {0, 0, 0, 0},       {0x01, 0, 0xF7, 0}, {0x01, 0, 0xF8, 0}};
     for (std::size_t matrix : {std::size_t{0}, std::size_t{2}})
         for (std::size_t e = 0; e < 16; ++e) std::memcpy(m.keyMatrices[matrix].data() + 4 * e, codes[e], 4);
     return m;
@@ -93,13 +90,9 @@ bool SimulatedMouse::onSetFeature(std::span<const std::uint8_t> sent) {
     CommandFrame frame;
     std::copy(report.begin() + 1, report.begin() + 1 + kFrameSize, frame.bytes.begin());
     switch (m_options.answer) {
-        case ProbeAnswer::Silent:
-            return true;
-        case ProbeAnswer::Scrambled:
-            unscramble(frame.bytes, m_options.key, m_options.table);
-            break;
-        case ProbeAnswer::PlainOnly:
-            break;
+        case ProbeAnswer::Silent: return true;
+        case ProbeAnswer::Scrambled: unscramble(frame.bytes, m_options.key, m_options.table); break;
+        case ProbeAnswer::PlainOnly: break;
     }
     // Frames that do not add up are noise to the firmware.
     if (frame.checksumValid()) handleFrame(frame);
@@ -129,8 +122,7 @@ bool SimulatedMouse::onWriteOutput(std::span<const std::uint8_t> sent) {
     if (!m_pendingWrite) return true;  // data nobody asked for is dropped
     auto& write = *m_pendingWrite;
     const std::size_t n = std::min(kChunkSize, !report.empty() ? report.size() - 1 : 0);
-    write.data.insert(write.data.end(), report.begin() + 1,
-                      report.begin() + 1 + static_cast<std::ptrdiff_t>(n));
+    write.data.insert(write.data.end(), report.begin() + 1, report.begin() + 1 + static_cast<std::ptrdiff_t>(n));
     write.data.resize(write.data.size() + (kChunkSize - n), 0);
     if (--write.chunksLeft == 0) {
         const PendingWrite done = std::move(write);
@@ -173,8 +165,7 @@ void SimulatedMouse::replyWithData(CommandFrame header, std::span<const std::uin
     const std::uint8_t requested = header[1];
     std::uint8_t sentLength = header[2];
     for (auto it = m_badHeaders.begin(); it != m_badHeaders.end(); ++it) {
-        if (static_cast<std::uint8_t>(it->command) != header.code() || it->requestIndex != requested)
-            continue;
+        if (static_cast<std::uint8_t>(it->command) != header.code() || it->requestIndex != requested) continue;
         if (it->index) header[1] = *it->index;
         if (it->length) header[2] = *it->length;
         if (!it->onTheWireOnly) sentLength = header[2];
@@ -201,13 +192,10 @@ void SimulatedMouse::handleFrame(const CommandFrame& f) {
     const std::uint8_t p1 = f[1];
     switch (static_cast<CommandCode>(f.code())) {
         case CommandCode::Probe:
-            if (std::equal(std::begin(commands::kProbeEcho), std::end(commands::kProbeEcho),
-                           f.bytes.begin() + 1))
+            if (std::equal(std::begin(commands::kProbeEcho), std::end(commands::kProbeEcho), f.bytes.begin() + 1))
                 reply(f);
             return;
-        case CommandCode::SetReportRate:
-            m_memory.reportRateCode = p1;
-            return;
+        case CommandCode::SetReportRate: m_memory.reportRateCode = p1; return;
         case CommandCode::SetSensor:
             // The sensor type is the hardware's; only the settings change.
             m_memory.sensor[1] = f[2];
@@ -217,16 +205,13 @@ void SimulatedMouse::handleFrame(const CommandFrame& f) {
         case CommandCode::SetLightParams:
             if (p1 < 2) m_memory.lightParams[p1] = {f[2], f[3], f[4]};
             return;
-        case CommandCode::SetLightEffect:
-            m_memory.lightEffect = {f[1], f[2], f[3]};
-            return;
+        case CommandCode::SetLightEffect: m_memory.lightEffect = {f[1], f[2], f[3]}; return;
         case CommandCode::WriteDpiBlock:
         case CommandCode::WriteDpiStages:
         case CommandCode::WriteKeyMatrix:
         case CommandCode::WriteMacro: {
             const std::size_t chunks = chunkCount(f[2]);
-            if (chunks > 0)
-                m_pendingWrite = PendingWrite{static_cast<CommandCode>(f.code()), p1, f[2], chunks, {}};
+            if (chunks > 0) m_pendingWrite = PendingWrite{static_cast<CommandCode>(f.code()), p1, f[2], chunks, {}};
             return;
         }
         case CommandCode::GetSensor:
@@ -245,13 +230,11 @@ void SimulatedMouse::handleFrame(const CommandFrame& f) {
             return;
         case CommandCode::ReadDpiBlock:
             if (p1 < 2)
-                replyWithData({CommandCode::ReadDpiBlock, {p1, commands::kDpiBlockLength}},
-                              m_memory.dpiBlocks[p1]);
+                replyWithData({CommandCode::ReadDpiBlock, {p1, commands::kDpiBlockLength}}, m_memory.dpiBlocks[p1]);
             return;
         case CommandCode::ReadMacro:
             if (p1 >= 1 && p1 <= 12)
-                replyWithData({CommandCode::ReadMacro, {p1, commands::kMacroLength}},
-                              m_memory.macros[p1 - 1]);
+                replyWithData({CommandCode::ReadMacro, {p1, commands::kMacroLength}}, m_memory.macros[p1 - 1]);
             return;
     }
 }
@@ -274,8 +257,7 @@ void SimulatedMouse::finishWrite(const PendingWrite& w) {
         case CommandCode::WriteMacro:
             if (w.index >= 1 && w.index <= 12) store(m_memory.macros[w.index - 1u]);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -8,10 +8,9 @@
 namespace qx17 {
 
 CDelayTimeDialog::CDelayTimeDialog(const DialogSkin& skin)
-    : AssignmentDialogFrame(skin, QStringLiteral("/delay-time.png"),
-                            delayDialogTexts(skin.style.language).loadFailureCaption,
-                            delayDialogTexts(skin.style.language).buttons.ok,
-                            delayDialogTexts(skin.style.language).buttons.cancel) {
+    : AssignmentDialogFrame(
+          skin, QStringLiteral("/delay-time.png"), delayDialogTexts(skin.style.language).loadFailureCaption,
+          delayDialogTexts(skin.style.language).buttons.ok, delayDialogTexts(skin.style.language).buttons.cancel) {
     const DelayDialogTexts& texts = delayDialogTexts(style().language);
     setWindowTitle(qs(texts.prompt));
     if (!backgroundLoaded()) {
@@ -47,4 +46,4 @@ void CDelayTimeDialog::paintContent(CMemDC& dc) {
     drawWhiteLine(dc, kRangeHint, m_rangeHint);
 }
 
-} // namespace qx17
+}  // namespace qx17

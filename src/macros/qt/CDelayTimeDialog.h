@@ -35,4 +35,4 @@ private:
     QString m_prompt, m_rangeHint;
 };
 
-} // namespace qx17
+}  // namespace qx17

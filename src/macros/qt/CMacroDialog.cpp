@@ -6,10 +6,9 @@
 namespace qx17 {
 
 CMacroDialog::CMacroDialog(const DialogSkin& skin, std::filesystem::path recordIni)
-    : AssignmentDialogFrame(skin, QStringLiteral("/macro-key.png"),
-                            macroKeyDialogTexts(skin.style.language).loadFailureCaption,
-                            macroKeyDialogTexts(skin.style.language).buttons.ok,
-                            macroKeyDialogTexts(skin.style.language).buttons.cancel),
+    : AssignmentDialogFrame(
+          skin, QStringLiteral("/macro-key.png"), macroKeyDialogTexts(skin.style.language).loadFailureCaption,
+          macroKeyDialogTexts(skin.style.language).buttons.ok, macroKeyDialogTexts(skin.style.language).buttons.cancel),
       m_recordIni(std::move(recordIni)) {
     setWindowTitle(qs(style().texts->macroKey));
     if (!backgroundLoaded()) {
@@ -49,8 +48,8 @@ void CMacroDialog::paintContent(CMemDC& dc) {
     drawWhiteLine(dc, kPrompt, m_prompt);
     for (std::size_t i = 0; i < kTickBoxes.size(); ++i) {
         const bool chosen = m_repeatMode == static_cast<int>(i) + 1;
-        drawImage(dc, chosen ? QStringLiteral("/PaneMakingTick.png") : QStringLiteral("/Pane.png"),
-                  kTickBoxes[i].left, kTickBoxes[i].top);
+        drawImage(dc, chosen ? QStringLiteral("/PaneMakingTick.png") : QStringLiteral("/Pane.png"), kTickBoxes[i].left,
+                  kTickBoxes[i].top);
         drawWrapped(dc, kModeTexts[i], m_modeTexts[i], Qt::AlignLeft);
     }
 }
@@ -76,4 +75,4 @@ void CMacroDialog::wheelTurned(int delta) {
     if (m_macros) m_macros->scroll(delta);
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -18,10 +18,10 @@ public:
     static constexpr Region kArea = region(skin::dialog::kChoice.area);
     static constexpr Region kList{42, 146, 151, 286};
     static constexpr std::array<Region, 3> kTickBoxes{region(skin::dialog::kRepeatBoxes[0]),
-                                                     region(skin::dialog::kRepeatBoxes[1]),
-                                                     region(skin::dialog::kRepeatBoxes[2])};
+                                                      region(skin::dialog::kRepeatBoxes[1]),
+                                                      region(skin::dialog::kRepeatBoxes[2])};
     static constexpr std::array<Region, 3> kModeTexts{Region{237, 70, 390, 102}, Region{237, 120, 390, 152},
-                                                     Region{237, 170, 390, 202}};
+                                                      Region{237, 170, 390, 202}};
     // 50 pixels wider than the list opener on each side, the 16 pixels above it.
     static constexpr Region kPrompt{kArea.left - 50, kArea.top - 16, kArea.right + 50, kArea.top};
 
@@ -51,4 +51,4 @@ private:
     QString m_prompt;
 };
 
-} // namespace qx17
+}  // namespace qx17

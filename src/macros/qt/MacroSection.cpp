@@ -131,9 +131,7 @@ MacroSection::MacroSection(PageHost& host, std::filesystem::path recordIni, cons
     connect(&m_releaseTimer, &QTimer::timeout, this, &MacroSection::flushWaitingRelease);
 }
 
-MacroSection::~MacroSection() {
-    destroyControls();
-}
+MacroSection::~MacroSection() { destroyControls(); }
 
 void MacroSection::ensureModel() {
     if (m_editor) return;
@@ -141,8 +139,9 @@ void MacroSection::ensureModel() {
     const UiTexts& texts = *m_host.style().texts;
     m_editor = std::make_unique<MacroEditor>(m_store, m_host.settings().record, m_host.messages(), texts);
     m_recorder = std::make_unique<MacroRecorder>(*m_editor, m_host.messages(), texts);
-    m_recorder->setTitleCallback(
-        [this](std::string_view title) { m_host.hostWidget()->setWindowTitle(qs(title.empty() ? kProgramName : title)); });
+    m_recorder->setTitleCallback([this](std::string_view title) {
+        m_host.hostWidget()->setWindowTitle(qs(title.empty() ? kProgramName : title));
+    });
     // Every change the editor reports may have written record.ini (the
     // first macro's loop count is written back when the list is built).
     m_editor->setChangedCallback([this] {
@@ -159,10 +158,10 @@ void MacroSection::paint(CMemDC& dc) {
     const UiTexts& texts = *style.texts;
     const QFont& font = style.fonts.normal;
     const QColor& colour = style.textColor;
-    for (const auto& [rect, text] : {std::pair{kMacroSettingHeading, texts.macroSetting},
-                                     std::pair{kSelectMacroHeading, texts.selectMacro},
-                                     std::pair{kKeyPressSequenceHeading, texts.keyPressSequence},
-                                     std::pair{kRecordOptionHeading, texts.recordOption}})
+    for (const auto& [rect, text] :
+         {std::pair{kMacroSettingHeading, texts.macroSetting}, std::pair{kSelectMacroHeading, texts.selectMacro},
+          std::pair{kKeyPressSequenceHeading, texts.keyPressSequence},
+          std::pair{kRecordOptionHeading, texts.recordOption}})
         drawSkinText(dc, rect, qs(text), TextAlign::Centre, font, colour);
     for (const auto& [rect, text] :
          {std::pair{kMacroNameLabel, texts.macroName}, std::pair{kLoopTimesLabel, texts.loopTimes},
@@ -281,8 +280,7 @@ void MacroSection::createControls() {
 
     m_loopBox = makeBox(parent, kLoopBox, font, editPalette);
     m_loopBox->setObjectName(QStringLiteral("loopBox"));
-    m_loopBox->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_loopBox));
+    m_loopBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_loopBox));
     connect(m_loopBox, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_refreshing) return;
         m_editor->setLoopBoxText(text.toStdString());
@@ -299,8 +297,7 @@ void MacroSection::createControls() {
     m_selector->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_selector->setGeometry(kSelector.rect());
 
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{m_macroList, m_eventList, m_nameBox, m_loopBox, m_selector})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_macroList, m_eventList, m_nameBox, m_loopBox, m_selector})
         control->show();
     qApp->installEventFilter(this);
     m_editor->build();
@@ -313,8 +310,8 @@ void MacroSection::destroyControls() {
     m_releaseTimer.stop();
     if (m_recorder) m_recorder->abort();  // leaving the page ends a recording without a word
     if (m_editor) m_editor->closeMouseEventList();
-    for (QWidget* control : std::initializer_list<QWidget*>{m_mouseEventList, m_macroList, m_eventList,
-                                                            m_nameBox, m_loopBox, m_selector})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_mouseEventList, m_macroList, m_eventList, m_nameBox, m_loopBox, m_selector})
         delete control;
 }
 

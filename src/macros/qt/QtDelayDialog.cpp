@@ -11,4 +11,4 @@ std::optional<DelayEntry> QtDelayDialog::askDelay() {
     return DelayEntry{dialog.value(), dialog.text().toStdString()};
 }
 
-} // namespace qx17
+}  // namespace qx17

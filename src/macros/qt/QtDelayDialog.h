@@ -26,4 +26,4 @@ private:
     SkinStyle* m_style = nullptr;
 };
 
-} // namespace qx17
+}  // namespace qx17

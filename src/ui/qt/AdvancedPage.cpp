@@ -2,13 +2,10 @@
 
 namespace qx17 {
 
-AdvancedPage::AdvancedPage(PageHost& host, std::filesystem::path recordIni,
-                           PointerSettingsApply& pointerApply)
+AdvancedPage::AdvancedPage(PageHost& host, std::filesystem::path recordIni, PointerSettingsApply& pointerApply)
     : MainPage(host), m_pointer(host, pointerApply), m_macros(host, std::move(recordIni), m_keyNaming) {}
 
-QString AdvancedPage::title() const {
-    return qs(m_host.style().texts->advancedSettings);
-}
+QString AdvancedPage::title() const { return qs(m_host.style().texts->advancedSettings); }
 
 void AdvancedPage::paint(CMemDC& dc) {
     m_pointer.paint(dc);
@@ -35,8 +32,6 @@ void AdvancedPage::createControls() {
     m_pointer.showPendingMessages();
 }
 
-void AdvancedPage::destroyControls() {
-    m_macros.destroyControls();
-}
+void AdvancedPage::destroyControls() { m_macros.destroyControls(); }
 
 }  // namespace qx17

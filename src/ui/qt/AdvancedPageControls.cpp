@@ -24,7 +24,7 @@ DrawnControl widgetStop(QWidget* widget, const QString& name) {
     return control;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<DrawnControl> AdvancedPage::drawnControls(const std::function<void(QPoint)>& click) {
     using namespace pointersection;
@@ -73,7 +73,7 @@ std::vector<DrawnControl> AdvancedPage::drawnControls(const std::function<void(Q
     if (macros.selector()) {
         const QString shown = macros.selector()->text();
         DrawnControl selector = clickingControl(kSelectorHeader, DrawnRole::ComboBox,
-                                         qs(names.captionValue).arg(qs(texts.insertMouseEvent), shown), click);
+                                                qs(names.captionValue).arg(qs(texts.insertMouseEvent), shown), click);
         selector.valueText = shown;
         selector.expanded = macros.mouseEventList() != nullptr;
         // A click that misses the list and its header closes it.
@@ -86,4 +86,4 @@ std::vector<DrawnControl> AdvancedPage::drawnControls(const std::function<void(Q
     return controls;
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -87,8 +87,8 @@ void AssignmentDialogFrame::drawWhiteLine(CMemDC& dc, const Region& rect, const 
     drawSkinText(dc, rect, text, TextAlign::Centre, dialogFont(), Qt::white);
 }
 
-void AssignmentDialogFrame::drawWrapped(CMemDC& dc, const Region& rect, const QString& text,
-                                        Qt::Alignment horizontal, const QColor& color, Overflow overflow) {
+void AssignmentDialogFrame::drawWrapped(CMemDC& dc, const Region& rect, const QString& text, Qt::Alignment horizontal,
+                                        const QColor& color, Overflow overflow) {
     QPainter* painter = dc.painter();
     if (!painter || text.isEmpty()) return;
     painter->setFont(dialogFont());
@@ -187,8 +187,8 @@ void AssignmentDialogFrame::mousePressEvent(QMouseEvent* event) {
 
 void AssignmentDialogFrame::mouseMoveEvent(QMouseEvent* event) {
     m_lastMove = event->position().toPoint();
-    const bool overElement = kOkRect.contains(m_lastMove) || kCancelRect.contains(m_lastMove) ||
-                             kCloseRect.contains(m_lastMove);
+    const bool overElement =
+        kOkRect.contains(m_lastMove) || kCancelRect.contains(m_lastMove) || kCloseRect.contains(m_lastMove);
     if (overElement) {
         m_hoverTimer.start();
     } else {
@@ -244,4 +244,4 @@ bool AssignmentDialogFrame::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-} // namespace qx17
+}  // namespace qx17

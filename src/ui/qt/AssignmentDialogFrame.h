@@ -123,4 +123,4 @@ private:
     KeyboardNavigator* m_navigator = nullptr;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -55,7 +55,7 @@ QFont fittedFont(const QFont& font, const QString& text, int width) {
     return smaller;
 }
 
-} // namespace
+}  // namespace
 
 namespace basicpage {
 Region lightingListRect(LightingList list, int ledMode) {
@@ -122,8 +122,16 @@ void BasicPage::paint(CMemDC& dc) {
 }
 
 QStringList BasicPage::preloadedImages() {
-    return {kBoxNormal, kBoxOver, kRateLight, kRateDark, kStepLight, kStepDark, kTickOff, kTickOn,
-            QString::fromLatin1(kTextButtonNormal), QString::fromLatin1(kTextButtonOver)};
+    return {kBoxNormal,
+            kBoxOver,
+            kRateLight,
+            kRateDark,
+            kStepLight,
+            kStepDark,
+            kTickOff,
+            kTickOn,
+            QString::fromLatin1(kTextButtonNormal),
+            QString::fromLatin1(kTextButtonOver)};
 }
 
 void BasicPage::preloadImages() {
@@ -407,13 +415,15 @@ void BasicPage::syncKeyLists() {
         m_functionList->setAccessibleName(qs(accessibleTexts(m_host.style().language).buttonBox)
                                               .arg(*open + 1)
                                               .arg(QString::fromStdString(model.label(*open))));
-        QObject::connect(m_functionList, &DropDownList::hovered, m_functionList, [this](int row) { onFunctionHovered(row); });
+        QObject::connect(m_functionList, &DropDownList::hovered, m_functionList,
+                         [this](int row) { onFunctionHovered(row); });
         QObject::connect(m_functionList, &DropDownList::chosen, m_functionList,
-                [this](int row, const QString&) { onFunctionChosen(row); });
+                         [this](int row, const QString&) { onFunctionChosen(row); });
     }
     if (m_functionList && model.dpiSubListOpen() && !m_dpiSubList) {
         // Beside the "DPI Switch" entry: its right edge and top edge.
-        const QRect entry = m_functionList->visualItemRect(m_functionList->item(static_cast<int>(FunctionKind::DpiSwitch)));
+        const QRect entry =
+            m_functionList->visualItemRect(m_functionList->item(static_cast<int>(FunctionKind::DpiSwitch)));
         const QPoint corner = m_functionList->viewport()->mapTo(m_host.hostWidget(), entry.topRight() + QPoint(1, 0));
         const Region rect{corner.x(), corner.y(), corner.x() + kDpiSubListWidth, corner.y() + kDpiSubListHeight};
         QStringList entries;
@@ -421,7 +431,7 @@ void BasicPage::syncKeyLists() {
         m_dpiSubList = makeList(rect, entries);
         m_dpiSubList->setAccessibleName(qs(m_host.style().texts->dpiSwitch));
         QObject::connect(m_dpiSubList, &DropDownList::chosen, m_dpiSubList,
-                [this](int row, const QString&) { onDpiActionChosen(row); });
+                         [this](int row, const QString&) { onDpiActionChosen(row); });
     }
 }
 
@@ -445,7 +455,7 @@ void BasicPage::syncLightingLists() {
             widget->setAccessibleName(qs(accessibleTexts(m_host.style().language).captionValue)
                                           .arg(qs(captions[index]).trimmed(), qs(values[index])));
             QObject::connect(widget, &DropDownList::chosen, widget,
-                    [this, list](int row, const QString&) { onLightingChosen(list, row); });
+                             [this, list](int row, const QString&) { onLightingChosen(list, row); });
         }
     }
 }
@@ -474,4 +484,4 @@ void BasicPage::onLightingChosen(LightingList list, int row) {
     if (changed) m_host.repaintThroughCanvas([&](CMemDC& dc) { paintLightingTexts(dc); });
 }
 
-} // namespace qx17
+}  // namespace qx17

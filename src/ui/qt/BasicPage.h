@@ -21,7 +21,6 @@
 
 namespace qx17 {
 
-
 namespace basicpage {
 inline constexpr Region kModeA = region(skin::basic::kModeA);
 inline constexpr Region kModeB = region(skin::basic::kModeB);
@@ -138,4 +137,4 @@ private:
     std::array<QPointer<DropDownList>, kLightingLists> m_lightingLists;
 };
 
-} // namespace qx17
+}  // namespace qx17

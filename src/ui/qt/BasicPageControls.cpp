@@ -23,9 +23,9 @@ std::vector<DrawnControl> BasicPage::drawnControls(const std::function<void(QPoi
 
     ButtonPage& keys = buttons();
     for (int slot = 0; slot < kButtonBoxes; ++slot) {
-        DrawnControl box = clickingControl(
-            buttonBox(slot), DrawnRole::ComboBox,
-            qs(names.buttonBox).arg(slot + 1).arg(QString::fromStdString(keys.label(slot))), click);
+        DrawnControl box =
+            clickingControl(buttonBox(slot), DrawnRole::ComboBox,
+                            qs(names.buttonBox).arg(slot + 1).arg(QString::fromStdString(keys.label(slot))), click);
         box.expanded = keys.openList() == slot;
         box.dismiss = [this] {
             buttons().closeLists();
@@ -100,9 +100,9 @@ std::vector<DrawnControl> BasicPage::drawnControls(const std::function<void(QPoi
     for (int i = 0; i < kLightingLists; ++i) {
         const auto index = static_cast<std::size_t>(i);
         const auto list = static_cast<LightingList>(i);
-        DrawnControl header = clickingControl(
-            kLightingHeaders[index], DrawnRole::ComboBox,
-            qs(names.captionValue).arg(qs(captions[index]).trimmed(), qs(values[index])), click);
+        DrawnControl header =
+            clickingControl(kLightingHeaders[index], DrawnRole::ComboBox,
+                            qs(names.captionValue).arg(qs(captions[index]).trimmed(), qs(values[index])), click);
         header.expanded = lights.isOpen(list);
         header.valueText = qs(values[index]);
         header.dismiss = [this, list] {
@@ -114,4 +114,4 @@ std::vector<DrawnControl> BasicPage::drawnControls(const std::function<void(QPoi
     return controls;
 }
 
-} // namespace qx17
+}  // namespace qx17

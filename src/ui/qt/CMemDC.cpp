@@ -32,4 +32,4 @@ CMemDC::~CMemDC() {
     }
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -45,4 +45,4 @@ private:
     std::optional<QPainter> m_painter;
 };
 
-} // namespace qx17
+}  // namespace qx17

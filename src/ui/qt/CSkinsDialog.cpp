@@ -1,9 +1,9 @@
 #include "ui/qt/CSkinsDialog.h"
 
-#include "ui/AccessibleTexts.h"
-#include "ui/DialogTexts.h"
 #include "common/MessageSink.h"
 #include "settings/SkinName.h"
+#include "ui/AccessibleTexts.h"
+#include "ui/DialogTexts.h"
 #include "ui/SkinFolders.h"
 #include "ui/qt/SkinPictureCheck.h"
 
@@ -11,9 +11,9 @@ namespace qx17 {
 
 CSkinsDialog::CSkinsDialog(const DialogSkin& skin, ColourChooser& chooser,
                            std::vector<std::filesystem::path> skinFolders, const QString& currentName)
-    : AssignmentDialogFrame(skin, QStringLiteral("/skins.png"), skinsDialogTexts(skin.style.language).loadFailureCaption,
-                            skinsDialogTexts(skin.style.language).buttons.ok,
-                            skinsDialogTexts(skin.style.language).buttons.cancel),
+    : AssignmentDialogFrame(
+          skin, QStringLiteral("/skins.png"), skinsDialogTexts(skin.style.language).loadFailureCaption,
+          skinsDialogTexts(skin.style.language).buttons.ok, skinsDialogTexts(skin.style.language).buttons.cancel),
       m_chooser(chooser),
       m_messages(skin.messages),
       m_folders(std::move(skinFolders)),
@@ -24,7 +24,8 @@ CSkinsDialog::CSkinsDialog(const DialogSkin& skin, ColourChooser& chooser,
         return;
     }
     m_prompt = qs(skinsDialogTexts(style().language).colorPrompt);
-    m_skins = new DialogDropDown(this, kNameDisplay, kHeader, kList, [this] { return skinNames(); }, currentName);
+    m_skins = new DialogDropDown(
+        this, kNameDisplay, kHeader, kList, [this] { return skinNames(); }, currentName);
     connect(m_skins, &DialogDropDown::chosen, this, [this](int, const QString& name) { skinChosen(name); });
     m_swatch = new QLabel(this);
     m_swatch->setGeometry(kSwatch.rect());
@@ -40,8 +41,7 @@ std::vector<DrawnControl> CSkinsDialog::keyboardControls() {
     // The colour swatch below its prompt, then the skin list.
     DrawnControl colour = clickControl(kSwatch, DrawnRole::Button, m_prompt);
     colour.valueText = m_choice.color.name();
-    controls.insert(controls.begin(),
-                    {colour, dropDownControl(*m_skins, qs(accessibleTexts(style().language).skins))});
+    controls.insert(controls.begin(), {colour, dropDownControl(*m_skins, qs(accessibleTexts(style().language).skins))});
     return controls;
 }
 
@@ -110,4 +110,4 @@ void CSkinsDialog::wheelTurned(int delta) {
     if (m_skins) m_skins->scroll(delta);
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -59,4 +59,4 @@ private:
     QString m_prompt;
 };
 
-} // namespace qx17
+}  // namespace qx17

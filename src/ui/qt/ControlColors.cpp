@@ -21,4 +21,4 @@ QPalette controlPalette(ControlKind kind, const QColor& textColor, const QColor&
     return palette;
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -20,4 +20,4 @@ enum class ControlKind {
 // `swatch` is only used for ControlKind::Swatch.
 QPalette controlPalette(ControlKind kind, const QColor& textColor, const QColor& swatch = {});
 
-} // namespace qx17
+}  // namespace qx17

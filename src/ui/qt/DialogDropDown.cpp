@@ -43,8 +43,8 @@ void DialogDropDown::toggle() {
         close();
         return;
     }
-    m_list = new DropDownList(m_dialog, m_listRect, m_entries(), m_dialog->font(),
-                              AssignmentDialogFrame::childPalette());
+    m_list =
+        new DropDownList(m_dialog, m_listRect, m_entries(), m_dialog->font(), AssignmentDialogFrame::childPalette());
     connect(m_list, &DropDownList::chosen, this, &DialogDropDown::choose);
     m_list->setAccessibleName(m_listName);
     const QList<QListWidgetItem*> shown = m_list->findItems(m_shown, Qt::MatchExactly);
@@ -81,4 +81,4 @@ void DialogDropDown::choose(int row, const QString& text) {
     emit chosen(row, text);
 }
 
-} // namespace qx17
+}  // namespace qx17

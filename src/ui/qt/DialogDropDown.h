@@ -65,4 +65,4 @@ private:
     QString m_listName;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -16,7 +16,7 @@ QAccessibleInterface* drawnFactory(const QString&, QObject* object) {
     return new DrawnWindowAccessible(widget);
 }
 
-} // namespace
+}  // namespace
 
 void installDrawnAccessibleFactory() {
     static const bool installed = [] {
@@ -154,9 +154,7 @@ QAccessible::State DrawnControlAccessible::state() const {
             state.collapsed = !control->expanded;
             break;
         case DrawnRole::Link: state.linked = true; break;
-        case DrawnRole::Button:
-            state.defaultButton = control->defaultButton;
-            break;
+        case DrawnRole::Button: state.defaultButton = control->defaultButton; break;
         default: break;
     }
     return state;
@@ -176,9 +174,12 @@ QStringList DrawnControlAccessible::actionNames() const {
     if (control->role == DrawnRole::Slider) {
         names << increaseAction() << decreaseAction();
     } else if (control->activate) {
-        if (control->role == DrawnRole::CheckBox) names << toggleAction();
-        else if (control->role == DrawnRole::ComboBox) names << showMenuAction();
-        else names << pressAction();
+        if (control->role == DrawnRole::CheckBox)
+            names << toggleAction();
+        else if (control->role == DrawnRole::ComboBox)
+            names << showMenuAction();
+        else
+            names << pressAction();
     }
     names << setFocusAction();
     return names;
@@ -237,4 +238,4 @@ QVariant DrawnControlAccessible::minimumValue() const {
     return control ? QVariant(control->minimum) : QVariant();
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -68,4 +68,4 @@ private:
     int m_ordinal;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -57,4 +57,4 @@ inline DrawnControl clickingControl(const Region& rect, DrawnRole role, QString 
     return control;
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -4,11 +4,11 @@
 #include <QKeyEvent>
 #include <QStyle>
 
-#include <algorithm>
-#include <cmath>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace qx17 {
 
@@ -120,4 +120,4 @@ void DropDownList::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-} // namespace qx17
+}  // namespace qx17

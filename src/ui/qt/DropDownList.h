@@ -48,4 +48,4 @@ private:
     int m_hoveredRow = -2;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -27,8 +27,7 @@ bool isTab(const QKeyEvent& event) {
 }
 
 bool isBacktab(const QKeyEvent& event) {
-    return event.key() == Qt::Key_Backtab ||
-           (event.key() == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier));
+    return event.key() == Qt::Key_Backtab || (event.key() == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier));
 }
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -42,7 +41,7 @@ quint32 keyIdentity(const QKeyEvent& event) {
     return event.nativeScanCode() != 0 ? event.nativeScanCode() : static_cast<quint32>(event.key()) | 0x80000000u;
 }
 
-} // namespace
+}  // namespace
 
 KeyboardNavigator::KeyboardNavigator(QWidget& host, Provider provider, std::function<QColor()> markColour)
     : QObject(&host), m_host(&host), m_provider(std::move(provider)), m_markColour(std::move(markColour)) {
@@ -70,7 +69,8 @@ KeyboardNavigator::KeyboardNavigator(QWidget& host, Provider provider, std::func
             return;
         }
         // The focus left a real control for something that is no stop (an open list, the window).
-        if (m_focus >= 0 && m_controls[static_cast<std::size_t>(m_focus)].widget && !m_controls[static_cast<std::size_t>(m_focus)].widget->hasFocus()) {
+        if (m_focus >= 0 && m_controls[static_cast<std::size_t>(m_focus)].widget &&
+            !m_controls[static_cast<std::size_t>(m_focus)].widget->hasFocus()) {
             m_focus = -1;
             updateMark();
         }
@@ -105,8 +105,8 @@ void KeyboardNavigator::refresh() {
         if (now.widget || was.widget) continue;
         if (now.name != was.name) announce(static_cast<int>(i), QAccessible::NameChanged);
         if (now.checked != was.checked || now.expanded != was.expanded) {
-            const int ordinal = static_cast<int>(std::find(m_drawn.begin(), m_drawn.end(), static_cast<int>(i)) -
-                                                 m_drawn.begin());
+            const int ordinal =
+                static_cast<int>(std::find(m_drawn.begin(), m_drawn.end(), static_cast<int>(i)) - m_drawn.begin());
             if (QAccessibleInterface* iface = accessibleChild(ordinal)) {
                 QAccessible::State changed;
                 changed.checked = now.checked != was.checked;
@@ -117,8 +117,8 @@ void KeyboardNavigator::refresh() {
         }
         const bool sliderMoved = now.role == DrawnRole::Slider && now.value != was.value;
         if (sliderMoved || now.valueText != was.valueText) {
-            const int ordinal = static_cast<int>(std::find(m_drawn.begin(), m_drawn.end(), static_cast<int>(i)) -
-                                                 m_drawn.begin());
+            const int ordinal =
+                static_cast<int>(std::find(m_drawn.begin(), m_drawn.end(), static_cast<int>(i)) - m_drawn.begin());
             if (QAccessibleInterface* iface = accessibleChild(ordinal)) {
                 QAccessibleValueChangeEvent event(iface, sliderMoved ? QVariant(now.value) : QVariant(now.valueText));
                 send(event, static_cast<int>(i));
@@ -237,8 +237,7 @@ void KeyboardNavigator::paintFocusMark(QPainter& painter) const {
 bool KeyboardNavigator::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::ChildPolished && watched == m_host) {
-        if (auto* popup = qobject_cast<DropDownList*>(static_cast<QChildEvent*>(event)->child()))
-            focusNewPopup(popup);
+        if (auto* popup = qobject_cast<DropDownList*>(static_cast<QChildEvent*>(event)->child())) focusNewPopup(popup);
         return false;
     }
     if (type == QEvent::ChildRemoved && watched == m_host) {
@@ -502,4 +501,4 @@ void KeyboardNavigator::send(QAccessibleEvent& event, int index) {
     emit announced(index, event.type());
 }
 
-} // namespace qx17
+}  // namespace qx17

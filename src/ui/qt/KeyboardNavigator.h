@@ -112,4 +112,4 @@ private:
     quint32 m_pendingModifier = 0;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -59,7 +59,7 @@ public:
     MainPage(const MainPage&) = delete;
     MainPage& operator=(const MainPage&) = delete;
 
-    virtual int number() const = 0;            // 1 = Basic, 2 = Advanced
+    virtual int number() const = 0;  // 1 = Basic, 2 = Advanced
     virtual QString backgroundImage() const = 0;
     virtual QString title() const = 0;
 
@@ -84,4 +84,4 @@ protected:
     PageHost& m_host;
 };
 
-} // namespace qx17
+}  // namespace qx17

@@ -19,4 +19,4 @@ inline constexpr Region kPageTitle = region(skin::chrome::kPageTitle);
 inline constexpr const char* kTextButtonNormal = "/button-normal.png";
 inline constexpr const char* kTextButtonOver = "/button-over.png";
 
-} // namespace qx17::mainwindow
+}  // namespace qx17::mainwindow

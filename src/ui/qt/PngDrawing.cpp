@@ -15,7 +15,7 @@ QString doubleDensityName(const QString& name) {
     return twice.insert(dot < 0 ? twice.size() : dot, QStringLiteral("@2x"));
 }
 
-} // namespace
+}  // namespace
 
 bool DrawPngQuiet(CMemDC* dc, SkinImages& images, const QString& name, int x, int y) {
     if (!dc) return false;
@@ -52,4 +52,4 @@ bool LoadPng(MessageSink& messages, CMemDC* dc, SkinImages& images, const QStrin
     return false;
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -19,4 +19,4 @@ inline constexpr const char* kApplicationName = "vortane";
 bool LoadPng(MessageSink& messages, CMemDC* dc, SkinImages& images, const QString& name, int x, int y);
 bool DrawPngQuiet(CMemDC* dc, SkinImages& images, const QString& name, int x, int y);
 
-} // namespace qx17
+}  // namespace qx17

@@ -1,7 +1,7 @@
 #include "ui/qt/PointerSection.h"
 
-#include "settings/SettingsRecord.h"
 #include "desktop/pointer/PointerSettingsApply.h"
+#include "settings/SettingsRecord.h"
 #include "ui/qt/MainWindowRegions.h"
 #include "ui/qt/PngDrawing.h"
 #include "ui/qt/SkinText.h"
@@ -42,12 +42,11 @@ void PointerSection::paint(CMemDC& dc) {
     SkinStyle& style = m_host.style();
     const UiTexts& texts = *style.texts;
     const QFont& font = style.fonts.normal;
-    for (const auto& [rect, text] : {std::pair{kMouseSpeedHeading, texts.mouseSpeed},
-                                     std::pair{kScrollingSpeedHeading, texts.scrollingSpeed},
-                                     std::pair{kDoubleClickSpeedHeading, texts.doubleClickSpeed}})
+    for (const auto& [rect, text] :
+         {std::pair{kMouseSpeedHeading, texts.mouseSpeed}, std::pair{kScrollingSpeedHeading, texts.scrollingSpeed},
+          std::pair{kDoubleClickSpeedHeading, texts.doubleClickSpeed}})
         drawSkinText(dc, rect, qs(text), TextAlign::Centre, font, style.textColor);
-    drawSkinText(dc, kPrecisionCaption, qs(texts.enhancePointerPrecision), TextAlign::Left, font,
-                 style.textColor);
+    drawSkinText(dc, kPrecisionCaption, qs(texts.enhancePointerPrecision), TextAlign::Left, font, style.textColor);
     drawSkinText(dc, kPageScrollCaption, qs(texts.scrollOneScreen), TextAlign::Left, font, style.textColor);
     for (const Slider& slider : kSliders) {
         for (int n = 1; n <= kSegments; ++n) {
@@ -71,8 +70,7 @@ void PointerSection::paintSlider(CMemDC& dc, int top, int level) {
     // A level beyond the segments (a damaged settings file) lights them all.
     for (int n = 1; n <= kSegments; ++n) {
         const Region seg = segment(top, n);
-        DrawPngQuiet(&dc, m_host.style().images, n <= level ? kLightSegment : kDarkSegment, seg.left,
-                     seg.top);
+        DrawPngQuiet(&dc, m_host.style().images, n <= level ? kLightSegment : kDarkSegment, seg.left, seg.top);
     }
 }
 

@@ -31,9 +31,7 @@ inline constexpr int kScrollSliderTop = 350;
 inline constexpr int kDoubleClickSliderTop = 500;
 
 // Segment n (1..11) of the slider whose segments start at `top`.
-constexpr Region segment(int top, int n) {
-    return {52 + 24 * (n - 1), top, 76 + 24 * (n - 1), top + 11};
-}
+constexpr Region segment(int top, int n) { return {52 + 24 * (n - 1), top, 76 + 24 * (n - 1), top + 11}; }
 }  // namespace pointersection
 
 class PointerSection {

@@ -11,4 +11,4 @@ std::optional<Rgb> QtColourChooser::chooseColour(Rgb initial) {
                static_cast<std::uint8_t>(colour.blue())};
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -31,4 +31,4 @@ constexpr Region dropDownDisplay(const skin::dialog::DropDown& d) {
     return {d.area.left, d.area.top, d.arrowLeft, d.area.bottom};
 }
 
-} // namespace qx17
+}  // namespace qx17

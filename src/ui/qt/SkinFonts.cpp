@@ -22,7 +22,7 @@ QFont makeFont(const QStringList& families, int cellHeight, QFont::Weight weight
     return font;
 }
 
-} // namespace
+}  // namespace
 
 SkinFonts skinFontsFor(Language language) {
     // Simplified Chinese uses the song face; Traditional Chinese the hei face.
@@ -36,11 +36,10 @@ SkinFonts skinFontsFor(Language language) {
             return {makeFont(faces, 13, QFont::Normal), makeFont(faces, 18, QFont::Bold)};
         }
         case Language::English:
-        case Language::Russian:
-            break;
+        case Language::Russian: break;
     }
     return {makeFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 14, QFont::Normal),
             makeFont({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}, 18, QFont::Bold)};
 }
 
-} // namespace qx17
+}  // namespace qx17

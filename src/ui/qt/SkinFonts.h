@@ -18,4 +18,4 @@ struct SkinFonts {
 
 SkinFonts skinFontsFor(Language language);
 
-} // namespace qx17
+}  // namespace qx17

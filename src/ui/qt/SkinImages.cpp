@@ -129,8 +129,7 @@ QImage decodeSkinImage(const QString& path, QString* problem) {
             return {};
         }
         QImage read = reader.read();
-        if (read.isNull() && problem)
-            *problem = path + QStringLiteral(" cannot be decoded: ") + reader.errorString();
+        if (read.isNull() && problem) *problem = path + QStringLiteral(" cannot be decoded: ") + reader.errorString();
         return read;
     });
     if (image.isNull()) return {};
@@ -159,4 +158,4 @@ void premultiplyTruncating(QImage& image) {
     image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -70,4 +70,4 @@ QImage decodeSkinImage(const QString& path, QString* problem = nullptr);
 // Format_ARGB32_Premultiplied.
 void premultiplyTruncating(QImage& argb32);
 
-} // namespace qx17
+}  // namespace qx17

@@ -22,22 +22,23 @@ const QString kMainPicture = QStringLiteral("/main.png");
 
 PixelSize pixels(QSize size) { return {size.width(), size.height()}; }
 
-} // namespace
+}  // namespace
 
 QString mainPictureSizeProblem(QSize picture, const QString& fallbackDir, const QWidget* widget) {
     const QScreen* screen = widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->availableGeometry().size() : QSize();
     const QSize fallback = skinImageSize(fallbackDir + kMainPicture);
-    return QString::fromStdString(
-        qx17::mainPictureSizeProblem(pixels(picture), pixels(screenSize.isValid() ? screenSize : QSize(0, 0)),
-                                     pixels(fallback.isValid() ? fallback : QSize(0, 0))));
+    return QString::fromStdString(qx17::mainPictureSizeProblem(pixels(picture),
+                                                               pixels(screenSize.isValid() ? screenSize : QSize(0, 0)),
+                                                               pixels(fallback.isValid() ? fallback : QSize(0, 0))));
 }
 
 QString mainPictureProblem(const QString& skinDir, const QString& fallbackDir, const QWidget* widget) {
     QString problem;
     const QSize size = skinImageSize(skinDir + kMainPicture, &problem);
-    if (!size.isValid()) return problem.isEmpty() ? skinDir + kMainPicture + QStringLiteral(" cannot be read") : problem;
+    if (!size.isValid())
+        return problem.isEmpty() ? skinDir + kMainPicture + QStringLiteral(" cannot be read") : problem;
     return mainPictureSizeProblem(size, fallbackDir, widget);
 }
 
-} // namespace qx17
+}  // namespace qx17

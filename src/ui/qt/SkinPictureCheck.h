@@ -18,4 +18,4 @@ QString mainPictureSizeProblem(QSize picture, const QString& fallbackDir, const 
 // The same for the skin in `skinDir`, also when its picture is missing or broken.
 QString mainPictureProblem(const QString& skinDir, const QString& fallbackDir, const QWidget* widget);
 
-} // namespace qx17
+}  // namespace qx17

@@ -14,4 +14,4 @@ void drawSkinButton(CMemDC& dc, SkinStyle& style, const SkinButton& button, bool
     drawSkinText(dc, button.rect, button.caption, TextAlign::Centre, style.fonts.normal, style.textColor);
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -42,4 +42,4 @@ void drawSkinButton(CMemDC& dc, SkinStyle& style, const SkinButton& button, bool
 // A text of the language table as a QString.
 inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-} // namespace qx17
+}  // namespace qx17

@@ -18,7 +18,7 @@ int coveredWidth(const QFontMetrics& metrics, const QString& text) {
     return std::max(metrics.horizontalAdvance(text), ink.right() + 1 - std::min(0, ink.left()));
 }
 
-} // namespace
+}  // namespace
 
 FittedText fitSkinText(const QString& text, const QFont& font, int width) {
     FittedText fitted{text, font};
@@ -61,4 +61,4 @@ void drawSkinText(CMemDC& dc, const Region& rect, const QString& text, TextAlign
     dc.markDrawn(rect.rect());
 }
 
-} // namespace qx17
+}  // namespace qx17

@@ -29,4 +29,4 @@ FittedText fitSkinText(const QString& text, const QFont& font, int width);
 void drawSkinText(CMemDC& dc, const Region& rect, const QString& text, TextAlign align, const QFont& font,
                   const QColor& color);
 
-} // namespace qx17
+}  // namespace qx17

@@ -46,9 +46,9 @@ protected:
                          [this](const QString& title, const QString& text, int) {
                              m_balloons.push_back({title, text});
                          });
-        m_window = std::make_unique<CHidMouseDlg>(MainWindowContext{
-            m_dir / "config", m_dir / "Skins", *m_backends.enumerator, m_backends.monitor.get(), m_sleeper,
-            m_messages, nullDebugLog(), *m_tray});
+        m_window = std::make_unique<CHidMouseDlg>(MainWindowContext{m_dir / "config", m_dir / "Skins",
+                                                                    *m_backends.enumerator, m_backends.monitor.get(),
+                                                                    m_sleeper, m_messages, nullDebugLog(), *m_tray});
         m_window->initialise();
     }
     bool balloonSeen(const Shown& shown) {

@@ -23,8 +23,7 @@ constexpr const char* kDoubleClickKey = "double-click";
 class GSettingsPointerSettings final : public PointerSettings {
 public:
     // Takes ownership of both.
-    GSettingsPointerSettings(GSettingsSchema* schema, GSettings* settings)
-        : m_schema(schema), m_settings(settings) {}
+    GSettingsPointerSettings(GSettingsSchema* schema, GSettings* settings) : m_schema(schema), m_settings(settings) {}
     ~GSettingsPointerSettings() override {
         g_object_unref(m_settings);
         g_settings_schema_unref(m_schema);

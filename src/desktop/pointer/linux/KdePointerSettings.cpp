@@ -211,7 +211,8 @@ std::string programOnPath(const char* name) {
 }  // namespace
 
 std::optional<KdeConfigTools> findKdeConfigTools() {
-    for (const auto& [reader, writer] : {std::pair{"kreadconfig6", "kwriteconfig6"}, std::pair{"kreadconfig5", "kwriteconfig5"}}) {
+    for (const auto& [reader, writer] :
+         {std::pair{"kreadconfig6", "kwriteconfig6"}, std::pair{"kreadconfig5", "kwriteconfig5"}}) {
         KdeConfigTools tools;
         tools.readConfig = programOnPath(reader);
         tools.writeConfig = programOnPath(writer);

@@ -84,10 +84,10 @@ public:
 private:
     // A property's value, or null when the call failed.
     GVariant* get(const std::string& path, const char* interface, const char* property) const {
-        GVariant* reply = g_dbus_connection_call_sync(
-            m_bus, kService, path.c_str(), "org.freedesktop.DBus.Properties", "Get",
-            g_variant_new("(ss)", interface, property), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kTimeoutMs,
-            nullptr, nullptr);
+        GVariant* reply =
+            g_dbus_connection_call_sync(m_bus, kService, path.c_str(), "org.freedesktop.DBus.Properties", "Get",
+                                        g_variant_new("(ss)", interface, property), G_VARIANT_TYPE("(v)"),
+                                        G_DBUS_CALL_FLAGS_NONE, kTimeoutMs, nullptr, nullptr);
         if (reply == nullptr) return nullptr;
         GVariant* value = nullptr;
         g_variant_get(reply, "(v)", &value);
@@ -106,10 +106,9 @@ private:
 
     bool set(const std::string& path, const char* property, GVariant* value) {
         GError* error = nullptr;
-        GVariant* reply = g_dbus_connection_call_sync(
-            m_bus, kService, path.c_str(), "org.freedesktop.DBus.Properties", "Set",
-            g_variant_new("(ssv)", kDeviceInterface, property, value), nullptr, G_DBUS_CALL_FLAGS_NONE, kTimeoutMs,
-            nullptr, &error);
+        GVariant* reply = g_dbus_connection_call_sync(m_bus, kService, path.c_str(), "org.freedesktop.DBus.Properties",
+                                                      "Set", g_variant_new("(ssv)", kDeviceInterface, property, value),
+                                                      nullptr, G_DBUS_CALL_FLAGS_NONE, kTimeoutMs, nullptr, &error);
         if (reply != nullptr) g_variant_unref(reply);
         if (error == nullptr) return true;
         g_error_free(error);
@@ -155,10 +154,9 @@ std::unique_ptr<PointerSettings> makeKwinPointerSettings(const std::string& busA
     }
     if (bus == nullptr) return nullptr;
     // Only when KWin is on this bus.
-    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", kService),
-                                                  G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, kTimeoutMs, nullptr,
-                                                  nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", kService), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, kTimeoutMs, nullptr, nullptr);
     gboolean present = FALSE;
     if (reply != nullptr) {
         g_variant_get(reply, "(b)", &present);

@@ -30,13 +30,13 @@ PointerDesktopFacts gatherPointerDesktopFacts() {
 
 std::unique_ptr<PointerSettings> makePointerSettingsOfKind(PointerBackendKind kind) {
     switch (kind) {
-    case PointerBackendKind::GSettings: return makeGSettingsPointerSettings();
-    case PointerBackendKind::Kde: {
-        auto tools = findKdeConfigTools();
-        return tools ? makeKdePointerSettings(std::move(*tools)) : nullptr;
-    }
-    case PointerBackendKind::X11: return makeX11PointerSettings();
-    case PointerBackendKind::Nothing: return std::make_unique<NoPointerSettings>();
+        case PointerBackendKind::GSettings: return makeGSettingsPointerSettings();
+        case PointerBackendKind::Kde: {
+            auto tools = findKdeConfigTools();
+            return tools ? makeKdePointerSettings(std::move(*tools)) : nullptr;
+        }
+        case PointerBackendKind::X11: return makeX11PointerSettings();
+        case PointerBackendKind::Nothing: return std::make_unique<NoPointerSettings>();
     }
     return nullptr;
 }

@@ -189,8 +189,8 @@ private:
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
         ErrorTrap trap(m_display);
-        const Status status = XIGetProperty(m_display, device, property, 0, 64, False, AnyPropertyType, &type,
-                                            &format, &items, &after, &data);
+        const Status status = XIGetProperty(m_display, device, property, 0, 64, False, AnyPropertyType, &type, &format,
+                                            &items, &after, &data);
         std::optional<std::vector<unsigned char>> out;
         if (status == Success && trap.sync() && data != nullptr && format == wantFormat && items > 0)
             out.emplace(data, data + items * static_cast<unsigned long>(format / 8));
