@@ -11,8 +11,10 @@
 
 namespace {
 
+using qx17::IniCodePage;
 using qx17::IniEncoding;
 using qx17::IniFile;
+using qx17::labelFileCodePage;
 
 // Every section with every key and value, in file order.
 using Snapshot = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
