@@ -34,7 +34,7 @@ root=$(pwd)
 case "$scope" in
   all)  files="^$root/(src|tools|tests|bench|fuzz)/.*\.cpp$" ;;
   # Everything but the Qt windows (*/qt/), the program (src/app), the desktop
-  # backends (src/ui/linux), the tools and the GUI, desktop, device-emulation
+  # room (src/desktop), the tools and the GUI, desktop, device-emulation
   # and packaging tests.
   core) files="^$root/(src/(common|settings|device|buttons|macros|edit|cli)/(?!qt/)|src/ui/(?!qt/|linux/)|tests/(core|cli)/).*\.cpp$" ;;
   *) echo "tidy: unknown scope '$scope' (all or core)" >&2; exit 2 ;;
