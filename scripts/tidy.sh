@@ -36,7 +36,7 @@ case "$scope" in
   # Everything but the Qt windows (*/qt/), the program (src/app), the desktop
   # room (src/desktop), the tools and the GUI, desktop, device-emulation
   # and packaging tests.
-  core) files="^$root/(src/(common|settings|device|buttons|macros|edit|cli)/(?!qt/)|src/ui/(?!qt/|linux/)|tests/(core|cli)/).*\.cpp$" ;;
+  core) files="^$root/(src/(common|settings|device|buttons|macros|edit|skins|cli)/(?!qt/)|src/ui/(?!qt/|linux/)|tests/(core|cli)/).*\.cpp$" ;;
   *) echo "tidy: unknown scope '$scope' (all or core)" >&2; exit 2 ;;
 esac
 

@@ -1,8 +1,8 @@
 // One hover repaint of the main window: the over image of a text button and
 // its caption drawn through the canvas, and the window refreshed from it.
 
+#include "skins/qt/SkinStyle.h"
 #include "ui/qt/CMemDC.h"
-#include "ui/qt/SkinStyle.h"
 
 #include <QApplication>
 #include <QDir>

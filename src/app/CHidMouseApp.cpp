@@ -12,7 +12,7 @@
 #include "device/DeviceBackends.h"
 #include "macros/qt/QtDelayDialog.h"
 #include "settings/AppPaths.h"
-#include "ui/SkinFolders.h"
+#include "skins/SkinFolders.h"
 #include "ui/qt/QtColourChooser.h"
 
 #include <QApplication>

@@ -10,14 +10,14 @@
 #include "macros/MacroImageBuilder.h"
 #include "macros/MacroStore.h"
 #include "settings/ConfigFile.h"
+#include "skins/qt/CSkinsDialog.h"
+#include "skins/qt/SkinText.h"
 #include "ui/qt/AdvancedPage.h"
 #include "ui/qt/BasicPage.h"
 #include "ui/qt/CMemDC.h"
-#include "ui/qt/CSkinsDialog.h"
 #include "ui/qt/KeyboardNavigator.h"
 #include "ui/qt/MainWindowRegions.h"
 #include "ui/qt/PngDrawing.h"
-#include "ui/qt/SkinText.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -8,7 +8,6 @@
 #include "app/HoverTracker.h"
 #include "app/MainWindowStartup.h"
 #include "app/SendToMouse.h"
-#include "app/SkinSelection.h"
 #include "buttons/AssignmentDialogs.h"
 #include "common/DebugLog.h"
 #include "common/MessageSink.h"
@@ -20,9 +19,10 @@
 #include "settings/LabelStore.h"
 #include "settings/SettingsFolder.h"
 #include "settings/SettingsRecord.h"
+#include "skins/qt/SkinSelection.h"
+#include "skins/qt/SkinStyle.h"
 #include "ui/ColourChooser.h"
 #include "ui/qt/MainPage.h"
-#include "ui/qt/SkinStyle.h"
 
 #include <QImage>
 #include <QPoint>

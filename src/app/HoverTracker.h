@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "skins/qt/SkinStyle.h"
 #include "ui/qt/MainPage.h"
-#include "ui/qt/SkinStyle.h"
 
 namespace qx17 {
 

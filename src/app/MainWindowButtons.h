@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "skins/qt/SkinStyle.h"
 #include "ui/UiTexts.h"
-#include "ui/qt/SkinStyle.h"
 
 namespace qx17 {
 

@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "app/MainWindowButtons.h"
-#include "app/SkinSelection.h"
 #include "settings/LabelStore.h"
+#include "skins/qt/SkinSelection.h"
 #include "ui/qt/BasicPage.h"
 
 namespace qx17 {

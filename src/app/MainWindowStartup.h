@@ -18,7 +18,7 @@
 #include "common/Sleeper.h"
 #include "device/DeviceNotice.h"
 #include "device/MouseLink.h"
-#include "ui/qt/SkinStyle.h"
+#include "skins/qt/SkinStyle.h"
 
 namespace qx17 {
 

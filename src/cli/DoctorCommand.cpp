@@ -12,7 +12,7 @@
 #include "macros/MacroStore.h"
 #include "settings/IniFile.h"
 #include "settings/LabelStore.h"
-#include "ui/SkinFolders.h"
+#include "skins/SkinFolders.h"
 #include "ui/UiTexts.h"
 
 #include <hidapi.h>

@@ -1,4 +1,4 @@
-#include "settings/SkinName.h"
+#include "skins/SkinName.h"
 
 #include <gtest/gtest.h>
 

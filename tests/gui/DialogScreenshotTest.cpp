@@ -6,14 +6,14 @@
 #include "buttons/EvdevKeyNaming.h"
 #include "buttons/qt/CComboDialog.h"
 #include "buttons/qt/CFireKeyDialog.h"
+#include "buttons/qt/CMacroDialog.h"
 #include "buttons/qt/CMediaDialog.h"
 #include "buttons/qt/CSingleDialog.h"
 #include "buttons/qt/CWindowsDialog.h"
 #include "macros/qt/CDelayTimeDialog.h"
-#include "macros/qt/CMacroDialog.h"
+#include "skins/qt/CSkinsDialog.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
-#include "ui/qt/CSkinsDialog.h"
 
 #include <QDir>
 #include <QPainter>

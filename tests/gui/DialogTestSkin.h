@@ -3,8 +3,8 @@
 // dialog background and the tick boxes as solid colours, so one pixel tells
 // which image the user sees. Helpers to drive the dialogs as a user would.
 
+#include "skins/qt/SkinStyle.h"
 #include "ui/UiTexts.h"
-#include "ui/qt/SkinStyle.h"
 
 #include <QColor>
 #include <QEvent>

@@ -7,10 +7,10 @@
 #include "device/DeviceBackends.h"
 #include "settings/FactorySettings.h"
 #include "settings/IniFile.h"
+#include "skins/qt/SkinImages.h"
 #include "support/RecordingMessageSink.h"
 #include "support/RecordingSleeper.h"
 #include "support/TempDir.h"
-#include "ui/qt/SkinImages.h"
 
 #include <QElapsedTimer>
 

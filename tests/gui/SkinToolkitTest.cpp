@@ -1,11 +1,11 @@
 #include "TestSkin.h"
+#include "skins/qt/SkinFonts.h"
+#include "skins/qt/SkinImages.h"
+#include "skins/qt/SkinText.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TempDir.h"
 #include "ui/qt/CMemDC.h"
 #include "ui/qt/PngDrawing.h"
-#include "ui/qt/SkinFonts.h"
-#include "ui/qt/SkinImages.h"
-#include "ui/qt/SkinText.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

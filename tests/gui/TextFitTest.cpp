@@ -11,6 +11,8 @@
 #include "settings/ConfigFile.h"
 #include "settings/FactorySettings.h"
 #include "settings/IniFile.h"
+#include "skins/qt/SkinFonts.h"
+#include "skins/qt/SkinText.h"
 #include "support/RecordingMessageSink.h"
 #include "support/RecordingSleeper.h"
 #include "support/TempDir.h"
@@ -19,8 +21,6 @@
 #include "ui/qt/CMemDC.h"
 #include "ui/qt/DropDownList.h"
 #include "ui/qt/MainWindowRegions.h"
-#include "ui/qt/SkinFonts.h"
-#include "ui/qt/SkinText.h"
 
 #include <QApplication>
 #include <QFontMetrics>

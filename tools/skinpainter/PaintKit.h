@@ -4,7 +4,7 @@
 // fields, grooves, small glyphs and the picture of the mouse.
 
 #include "Palette.h"
-#include "ui/SkinGeometry.h"
+#include "skins/SkinGeometry.h"
 
 #include <QColor>
 #include <QPainter>

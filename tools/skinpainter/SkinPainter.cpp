@@ -1,7 +1,7 @@
 #include "SkinPainter.h"
 
 #include "PaintKit.h"
-#include "ui/SkinGeometry.h"
+#include "skins/SkinGeometry.h"
 
 #include <QConicalGradient>
 #include <QFont>

@@ -9,7 +9,7 @@
 namespace qx17::skin {
 
 // Paints the images of one skin variant. Every image is painted to the size
-// listed in ui/SkinGeometry.h; the page and dialog backgrounds frame the
+// listed in skins/SkinGeometry.h; the page and dialog backgrounds frame the
 // program's controls at their rectangles and leave all captions to the
 // program.
 //

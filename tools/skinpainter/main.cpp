@@ -8,7 +8,7 @@
 
 #include "Palette.h"
 #include "SkinPainter.h"
-#include "ui/SkinGeometry.h"
+#include "skins/SkinGeometry.h"
 
 #include <QDir>
 #include <QGuiApplication>

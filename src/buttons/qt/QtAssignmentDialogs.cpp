@@ -2,10 +2,10 @@
 
 #include "buttons/qt/CComboDialog.h"
 #include "buttons/qt/CFireKeyDialog.h"
+#include "buttons/qt/CMacroDialog.h"
 #include "buttons/qt/CMediaDialog.h"
 #include "buttons/qt/CSingleDialog.h"
 #include "buttons/qt/CWindowsDialog.h"
-#include "macros/qt/CMacroDialog.h"
 
 namespace qx17 {
 

@@ -14,11 +14,11 @@
 
 #include "buttons/KeyNaming.h"
 #include "macros/DelayDialog.h"
+#include "skins/qt/SkinText.h"
 #include "ui/qt/CMemDC.h"
 #include "ui/qt/ControlColors.h"
 #include "ui/qt/DropDownList.h"
 #include "ui/qt/MainWindowRegions.h"
-#include "ui/qt/SkinText.h"
 
 namespace qx17 {
 

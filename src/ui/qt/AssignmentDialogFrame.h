@@ -7,10 +7,10 @@
 // ("error", with the dialog's caption); the dialog then stays blank and only
 // OK, Cancel and close work.
 
+#include "skins/qt/SkinStyle.h"
+#include "skins/qt/SkinText.h"
 #include "ui/qt/DrawnControl.h"
 #include "ui/qt/Region.h"
-#include "ui/qt/SkinStyle.h"
-#include "ui/qt/SkinText.h"
 
 #include <QDialog>
 #include <QSet>

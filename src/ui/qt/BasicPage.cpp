@@ -1,6 +1,7 @@
 #include "ui/qt/BasicPage.h"
 
 #include "settings/SettingsRecord.h"
+#include "skins/qt/SkinText.h"
 #include "ui/AccessibleTexts.h"
 #include "ui/ReportRateTable.h"
 #include "ui/qt/CMemDC.h"
@@ -8,7 +9,6 @@
 #include "ui/qt/DropDownList.h"
 #include "ui/qt/MainWindowRegions.h"
 #include "ui/qt/PngDrawing.h"
-#include "ui/qt/SkinText.h"
 
 #include <QFontMetrics>
 

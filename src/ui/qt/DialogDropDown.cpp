@@ -1,7 +1,7 @@
 #include "ui/qt/DialogDropDown.h"
 
+#include "skins/qt/SkinText.h"
 #include "ui/qt/AssignmentDialogFrame.h"
-#include "ui/qt/SkinText.h"
 
 #include <QScrollBar>
 

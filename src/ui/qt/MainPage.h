@@ -5,8 +5,8 @@
 // owns the child controls it creates while shown.
 
 #include "settings/LabelStore.h"
+#include "skins/qt/SkinStyle.h"
 #include "ui/qt/DrawnControl.h"
-#include "ui/qt/SkinStyle.h"
 
 #include <QPoint>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "ui/qt/PngDrawing.h"
 
 #include "common/MessageSink.h"
+#include "skins/qt/SkinImages.h"
 #include "ui/qt/CMemDC.h"
-#include "ui/qt/SkinImages.h"
 
 namespace qx17 {
 

@@ -2,9 +2,9 @@
 
 #include "desktop/pointer/PointerSettingsApply.h"
 #include "settings/SettingsRecord.h"
+#include "skins/qt/SkinText.h"
 #include "ui/qt/MainWindowRegions.h"
 #include "ui/qt/PngDrawing.h"
-#include "ui/qt/SkinText.h"
 
 namespace qx17 {
 

@@ -3,7 +3,7 @@
 // when left <= x < right and top <= y < bottom (the right and bottom edges
 // belong to the next rectangle, so neighbouring buttons never both match).
 
-#include "ui/SkinGeometry.h"
+#include "skins/SkinGeometry.h"
 
 #include <QPoint>
 #include <QRect>

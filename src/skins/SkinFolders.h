@@ -5,7 +5,7 @@
 // root), then "Skins" beside the executable, then the installed data folder.
 // A name found in more than one folder is the first folder's skin.
 
-#include "settings/SkinName.h"
+#include "skins/SkinName.h"
 
 #include <filesystem>
 #include <string>

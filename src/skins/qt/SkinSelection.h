@@ -13,7 +13,7 @@
 #include "common/MessageSink.h"
 #include "settings/LabelStore.h"
 #include "settings/SettingsFolder.h"
-#include "ui/qt/SkinStyle.h"
+#include "skins/qt/SkinStyle.h"
 
 class QWidget;
 

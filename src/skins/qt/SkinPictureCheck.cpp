@@ -1,8 +1,8 @@
-#include "ui/qt/SkinPictureCheck.h"
+#include "skins/qt/SkinPictureCheck.h"
 
-#include "ui/SkinPictureSize.h"
+#include "skins/SkinPictureSize.h"
+#include "skins/qt/SkinImages.h"
 #include "ui/qt/MainWindowRegions.h"
-#include "ui/qt/SkinImages.h"
 
 #include <QGuiApplication>
 #include <QScreen>

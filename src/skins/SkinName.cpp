@@ -1,4 +1,4 @@
-#include "settings/SkinName.h"
+#include "skins/SkinName.h"
 
 namespace qx17 {
 

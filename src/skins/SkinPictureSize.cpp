@@ -1,4 +1,4 @@
-#include "ui/SkinPictureSize.h"
+#include "skins/SkinPictureSize.h"
 
 namespace qx17 {
 

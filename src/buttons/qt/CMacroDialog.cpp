@@ -1,4 +1,4 @@
-#include "macros/qt/CMacroDialog.h"
+#include "buttons/qt/CMacroDialog.h"
 
 #include "macros/MacroStore.h"
 #include "ui/DialogTexts.h"

@@ -2,10 +2,10 @@
 // What every skinned drawing of a window needs: the current skin's images,
 // the language's fonts and texts, and the skin's text colour.
 
+#include "skins/qt/SkinFonts.h"
+#include "skins/qt/SkinImages.h"
 #include "ui/UiTexts.h"
 #include "ui/qt/Region.h"
-#include "ui/qt/SkinFonts.h"
-#include "ui/qt/SkinImages.h"
 
 #include <QColor>
 #include <QString>

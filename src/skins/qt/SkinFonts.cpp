@@ -1,4 +1,4 @@
-#include "ui/qt/SkinFonts.h"
+#include "skins/qt/SkinFonts.h"
 
 #include <QFontMetrics>
 #include <QStringList>

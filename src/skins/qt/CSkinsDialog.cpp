@@ -1,11 +1,11 @@
-#include "ui/qt/CSkinsDialog.h"
+#include "skins/qt/CSkinsDialog.h"
 
 #include "common/MessageSink.h"
-#include "settings/SkinName.h"
+#include "skins/SkinFolders.h"
+#include "skins/SkinName.h"
+#include "skins/qt/SkinPictureCheck.h"
 #include "ui/AccessibleTexts.h"
 #include "ui/DialogTexts.h"
-#include "ui/SkinFolders.h"
-#include "ui/qt/SkinPictureCheck.h"
 
 namespace qx17 {
 

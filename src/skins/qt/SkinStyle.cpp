@@ -1,7 +1,7 @@
-#include "ui/qt/SkinStyle.h"
+#include "skins/qt/SkinStyle.h"
 
+#include "skins/qt/SkinText.h"
 #include "ui/qt/PngDrawing.h"
-#include "ui/qt/SkinText.h"
 
 namespace qx17 {
 

@@ -1,13 +1,13 @@
-#include "app/SkinSelection.h"
+#include "skins/qt/SkinSelection.h"
 
 #include <string>
 #include <utility>
 
 #include "common/NumberConversion.h"
-#include "settings/SkinName.h"
-#include "ui/SkinFolders.h"
-#include "ui/qt/CSkinsDialog.h"
-#include "ui/qt/SkinPictureCheck.h"
+#include "skins/SkinFolders.h"
+#include "skins/SkinName.h"
+#include "skins/qt/CSkinsDialog.h"
+#include "skins/qt/SkinPictureCheck.h"
 
 namespace qx17 {
 

@@ -1,4 +1,4 @@
-#include "ui/SkinFolders.h"
+#include "skins/SkinFolders.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "ui/qt/SkinText.h"
+#include "skins/qt/SkinText.h"
 
 #include "ui/qt/CMemDC.h"
 

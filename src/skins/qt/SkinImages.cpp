@@ -1,4 +1,4 @@
-#include "ui/qt/SkinImages.h"
+#include "skins/qt/SkinImages.h"
 
 #include "common/AtomicFile.h"
 
