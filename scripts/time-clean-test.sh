@@ -15,6 +15,9 @@ targets=("$@")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Tests that run the program as an unprivileged user (when run as root) must
+# be able to reach the clone: mktemp makes the folder private.
+chmod 755 "$work"
 git clone -q . "$work/clone"
 export CCACHE_DIR="$work/ccache"   # an empty cache of its own; the user's is left alone
 
