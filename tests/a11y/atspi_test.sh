@@ -15,24 +15,14 @@ set -euo pipefail
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 here=$(dirname "$(realpath "$0")")
+# shellcheck source=../support/private_xvfb.sh
+. "$here/../support/private_xvfb.sh"
 python=/usr/bin/python3
 launcher=/usr/libexec/at-spi-bus-launcher
 
 if [ "${1:-}" = --xserver ]; then
   shift
-  xdir=$(mktemp -d "$HOME/x.XXXXXX")
-  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x900x24 3>"$xdir/display" 2>"$xdir/log" &
-  xpid=$!
-  trap 'kill "$xpid" 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do
-    [ -s "$xdir/display" ] && break
-    sleep 0.1
-  done
-  display=$(head -n 1 "$xdir/display")
-  if [ -z "$display" ]; then
-    echo "FAILED: Xvfb did not start: $(cat "$xdir/log")"
-    exit 1
-  fi
+  start_private_xvfb
   status=0
   DISPLAY=":$display" timeout -k 5 150 dbus-run-session -- "$0" --inner "$@" || status=$?
   [ "$status" -eq 124 ] && echo "FAILED: the session did not end within its time"

@@ -35,25 +35,12 @@ fail() {
   exit 1
 }
 
-# A private X server for the session: Xvfb picks a free display itself
-# (-displayfd), so tests running side by side cannot race for one as they can
-# with xvfb-run -a (the loser connects to the winner's server and is refused).
+# A private X server for the session.
+# shellcheck source=../support/private_xvfb.sh
+. "$(dirname "$(realpath "$0")")/../support/private_xvfb.sh"
 if [ "${1:-}" = --xserver ]; then
   shift
-  xdir=$(mktemp -d "$HOME/x.XXXXXX")
-  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x900x24 3>"$xdir/display" 2>"$xdir/log" &
-  xpid=$!
-  trap 'kill "$xpid" 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do
-    [ -s "$xdir/display" ] && break
-    sleep 0.1
-  done
-  display=$(head -n 1 "$xdir/display")
-  if [ -z "$display" ]; then
-    kill "$xpid" 2>/dev/null
-    echo "FAILED: Xvfb did not start: $(cat "$xdir/log")"
-    exit 1
-  fi
+  start_private_xvfb
   status=0
   DISPLAY=":$display" dbus-run-session -- "$0" --inner "$@" || status=$?
   kill "$xpid" 2>/dev/null
